@@ -1,0 +1,69 @@
+#include "core/presentation.h"
+
+#include <cmath>
+
+namespace tivorel {
+
+Orientation draw_orientation(Orientation zenkai, RandomSource& random) {
+    for (;;) {
+        random.stir();
+        const double index = std::trunc(kOrientationCount * random.next_uniform());
+        // A value outside [0, 1) cannot select an image: draw again rather than convert it.
+        if (!(index >= kUp && index <= kLeft)) {
+            continue;
+        }
+        if (const auto drawn = static_cast<Orientation>(index); drawn != zenkai) {
+            return drawn;
+        }
+    }
+}
+
+Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const CalibrationTexts& texts,
+                                                             Orientation zenkai, RandomSource& random,
+                                                             std::string_view decimal_mark) {
+    const auto calibration = read_calibration(texts, decimal_mark);
+    if (!calibration) {
+        return calibration.error();
+    }
+    Presentation presentation;
+    presentation.distance_text = texts.distance;
+    presentation.logmar_label = logmar_caption(logmar_text(level, decimal_mark));
+    const std::string acuity = decimal_text(level, decimal_mark);
+    presentation.decimal_label = decimal_caption(acuity);
+    presentation.geometry = optotype_geometry(acuity, calibration->distance_cm, calibration->vertical_mm,
+                                              calibration->horizontal_mm, decimal_mark);
+    presentation.orientation = draw_orientation(zenkai, random);
+    return presentation;
+}
+
+Outcome<Presentation, CalibrationError> hyoji(PresentationScreen& screen, PresentationState& state,
+                                              RandomSource& random) {
+    const auto prepared = prepare_presentation(screen.level(), screen.calibration_texts(), state.zenkai, random,
+                                               screen.decimal_mark());
+    if (!prepared) {
+        return prepared;
+    }
+    const Presentation& presentation = prepared.value();
+    state.houkou = presentation.orientation;
+    screen.set_distance_text(presentation.distance_text);
+    if (screen.has_level_captions()) {
+        screen.set_level_caption(LevelCaption::logmar, presentation.logmar_label);
+        screen.show_level_caption(LevelCaption::logmar);
+        screen.set_level_caption(LevelCaption::decimal, presentation.decimal_label);
+        screen.show_level_caption(LevelCaption::decimal);
+    }
+    for (Orientation image = kUp; image <= kLeft; ++image) {
+        screen.hide_image(image);
+    }
+    const OptotypeGeometry& geometry = presentation.geometry;
+    screen.set_image_height(state.houkou, geometry.height);
+    screen.set_image_width(state.houkou, geometry.width);
+    screen.set_image_left(state.houkou, geometry.left);
+    screen.set_image_top(state.houkou, geometry.top);
+    screen.show_image(state.houkou);
+    screen.beep();
+    state.zenkai = state.houkou;
+    return prepared;
+}
+
+}  // namespace tivorel

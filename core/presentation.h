@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/calibration.h"
+#include "core/geometry.h"
+#include "core/random_source.h"
+#include "core/types.h"
+
+namespace tivorel {
+
+// Everything one presentation sets on a mode screen.
+struct Presentation {
+    std::string distance_text;  // Form1's distance text, character for character
+    std::string logmar_label;   // "logMAR 1.0"
+    std::string decimal_label;  // "（小数視力 0.10）"
+    Orientation orientation = kUp;
+    OptotypeGeometry geometry;
+};
+
+// An orientation other than zenkai; each of the three others is equally likely.
+Orientation draw_orientation(Orientation zenkai, RandomSource& random);
+
+Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const CalibrationTexts& texts,
+                                                             Orientation zenkai, RandomSource& random,
+                                                             std::string_view decimal_mark = kFullStop);
+
+// The two fields of a mode screen that the presentation step owns; they live for the whole run.
+struct PresentationState {
+    std::int16_t houkou = 0;  // orientation of the current presentation
+    std::int16_t zenkai = 0;  // orientation of the previous completed presentation
+};
+
+enum class LevelCaption { logmar, decimal };
+
+// What the presentation step may do to a mode screen. Form2 and Form4 implement it with their
+// controls; tests implement it with a recorder.
+class PresentationScreen {
+public:
+    virtual ~PresentationScreen() = default;
+
+    virtual Level level() const = 0;
+    virtual CalibrationTexts calibration_texts() const = 0;
+    virtual std::string decimal_mark() const = 0;
+    virtual void set_distance_text(const std::string& text) = 0;
+    // Only the manual screen shows the captions of the level.
+    virtual bool has_level_captions() const = 0;
+    virtual void set_level_caption(LevelCaption caption, const std::string& text) = 0;
+    virtual void show_level_caption(LevelCaption caption) = 0;
+    virtual void hide_image(Orientation image) = 0;
+    virtual void set_image_height(Orientation image, float twips) = 0;
+    virtual void set_image_width(Orientation image, float twips) = 0;
+    virtual void set_image_left(Orientation image, float twips) = 0;
+    virtual void set_image_top(Orientation image, float twips) = 0;
+    virtual void show_image(Orientation image) = 0;
+    virtual void beep() = 0;
+};
+
+// One presentation: texts first, then all four images hidden, the drawn one sized, placed and shown
+// alone, one beep, and zenkai last. With an unusable calibration text nothing on the screen changes
+// and the error is given back.
+Outcome<Presentation, CalibrationError> hyoji(PresentationScreen& screen, PresentationState& state,
+                                              RandomSource& random);
+
+}  // namespace tivorel
