@@ -1,0 +1,48 @@
+#include "assets/figure.h"
+
+namespace tivorel {
+
+namespace {
+
+// A black part as a range of bands: columns [first_column, end_column), rows [first_row, end_row).
+struct BandSpan {
+    int first_column;
+    int end_column;
+    int first_row;
+    int end_row;
+};
+
+// The spine lies along the edge opposite the opening; the bars are bands 1, 3 and 5 running toward
+// the opening, from the spine to the open edge, which leaves bands 2 and 4 as the white gaps.
+constexpr BandSpan kFigures[kOrientationCount][kBlackPartCount] = {
+    // Opening up: spine along the bottom, bars in columns 0, 2, 4.
+    {{0, 5, 4, 5}, {0, 1, 0, 4}, {2, 3, 0, 4}, {4, 5, 0, 4}},
+    // Opening right: spine along the left, bars in rows 0, 2, 4.
+    {{0, 1, 0, 5}, {1, 5, 0, 1}, {1, 5, 2, 3}, {1, 5, 4, 5}},
+    // Opening down: spine along the top, bars in columns 0, 2, 4.
+    {{0, 5, 0, 1}, {0, 1, 1, 5}, {2, 3, 1, 5}, {4, 5, 1, 5}},
+    // Opening left: spine along the right, bars in rows 0, 2, 4.
+    {{4, 5, 0, 5}, {0, 4, 0, 1}, {0, 4, 2, 3}, {0, 4, 4, 5}},
+};
+
+QRect grid_rect(const BandSpan& span, const BandEdges& columns, const BandEdges& rows) {
+    const int left = columns[span.first_column];
+    const int top = rows[span.first_row];
+    return QRect(left, top, columns[span.end_column] - left, rows[span.end_row] - top);
+}
+
+}  // namespace
+
+std::array<QRect, kBlackPartCount> black_parts(Orientation orientation, const BandEdges& columns,
+                                               const BandEdges& rows) {
+    std::array<QRect, kBlackPartCount> parts{};
+    if (orientation < 0 || orientation >= kOrientationCount) {
+        return parts;
+    }
+    for (int i = 0; i < kBlackPartCount; ++i) {
+        parts[i] = grid_rect(kFigures[orientation][i], columns, rows);
+    }
+    return parts;
+}
+
+}  // namespace tivorel
