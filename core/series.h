@@ -42,6 +42,11 @@ inline constexpr std::int16_t kLongestInterval =
 // The timer period for an interval of kankaku seconds: 1000 x kankaku, at most 32000 ms.
 Outcome<std::int32_t, FieldProblem> series_period_ms(std::int16_t kankaku);
 
+// The period that START takes from the text of Text3, or why there is none. A screen may use it to
+// tell whether the interval field holds a usable text.
+Outcome<std::int32_t, FieldProblem> series_period_from_text(std::string_view text,
+                                                            std::string_view decimal_mark);
+
 // What the series does to Form2 beyond its fields.
 class SeriesScreen {
 public:
