@@ -1,0 +1,38 @@
+#include "screens/field_mark.h"
+
+#include <utility>
+
+namespace tivorel {
+
+FieldMark::FieldMark(QLineEdit& field, QString hint, Usable usable)
+    : QObject(&field), field_(field), hint_(std::move(hint)), usable_(std::move(usable)) {
+    connect(&field_, &QLineEdit::textChanged, this, &FieldMark::clear_if_usable);
+}
+
+QColor FieldMark::tint() {
+    return QColor(255, 214, 214);
+}
+
+void FieldMark::mark() {
+    if (!marked_) {
+        own_tool_tip_ = field_.toolTip();
+        own_palette_ = field_.palette();
+        QPalette tinted = own_palette_;
+        tinted.setColor(QPalette::Base, tint());
+        field_.setPalette(tinted);
+        field_.setToolTip(hint_);
+        marked_ = true;
+    }
+    field_.setFocus(Qt::OtherFocusReason);
+    field_.selectAll();
+}
+
+void FieldMark::clear_if_usable() {
+    if (marked_ && usable_(field_.text())) {
+        field_.setPalette(own_palette_);
+        field_.setToolTip(own_tool_tip_);
+        marked_ = false;
+    }
+}
+
+}  // namespace tivorel

@@ -1,0 +1,56 @@
+#include "screens/fonts.h"
+
+#include <cmath>
+
+#include <QStringList>
+
+namespace tivorel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Families as fontconfig reports them; the IPA fonts are the ones the set-up installs, the others
+// are the usual Japanese fonts of other distributions.
+QStringList proportional_fallbacks() {
+    return {u"IPAPGothic"_s,   u"IPA Pゴシック"_s, u"IPAexGothic"_s,
+            u"VL PGothic"_s,   u"TakaoPGothic"_s,  u"Noto Sans CJK JP"_s,
+            u"Noto Sans JP"_s, u"IPAGothic"_s,     u"Source Han Sans JP"_s};
+}
+
+QStringList fixed_fallbacks() {
+    return {u"IPAGothic"_s,   u"IPAゴシック"_s,           u"VL Gothic"_s,
+            u"TakaoGothic"_s, u"Noto Sans Mono CJK JP"_s, u"Noto Sans CJK JP"_s,
+            u"IPAPGothic"_s};
+}
+
+}  // namespace
+
+QString family_name(FontFace face) {
+    return face == FontFace::ms_gothic ? u"ＭＳ ゴシック"_s : u"ＭＳ Ｐゴシック"_s;
+}
+
+int pixel_size(double points) {
+    return static_cast<int>(std::lround(points * 96 / 72));
+}
+
+QFont screen_font(const FontSpec& spec) {
+    QFont font(family_name(spec.face));
+    font.setPixelSize(pixel_size(spec.points));
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    return font;
+}
+
+void install_japanese_font_fallbacks() {
+    const QString proportional = family_name(FontFace::ms_p_gothic);
+    const QString fixed = family_name(FontFace::ms_gothic);
+    if (QFont::substitutes(proportional).isEmpty()) {
+        QFont::insertSubstitutions(proportional, proportional_fallbacks());
+    }
+    if (QFont::substitutes(fixed).isEmpty()) {
+        QFont::insertSubstitutions(fixed, fixed_fallbacks());
+    }
+}
+
+}  // namespace tivorel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+
+#include "core/calibration.h"
+#include "core/random_source.h"
+#include "screens/seams.h"
+
+namespace tivorel {
+
+// The two mode screens.
+enum class ModeScreen {
+    manual,       // Form2
+    measurement,  // Form4
+};
+
+// What a mode screen uses from outside itself. A test can build one to open a mode screen alone.
+struct ModeContext {
+    Bell& bell;
+    RandomSource& random;
+    // The three fields of the top screen as they stand, read at every presentation.
+    std::function<CalibrationTexts()> calibration_texts;
+    // END: the program ends at once.
+    std::function<void()> end_program;
+};
+
+}  // namespace tivorel

@@ -1,0 +1,97 @@
+#include "screens/mode_presentation.h"
+
+#include "screens/control_table.h"
+#include "screens/core_text.h"
+
+namespace tivorel {
+
+QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place) {
+    auto* holder = new QScrollBar(Qt::Vertical, &window);
+    holder->setObjectName(object_name("VScroll1"));
+    holder->setRange(kFirstLevel, kLastLevel);
+    holder->setValue(kFirstLevel);
+    holder->setGeometry(pixels(place));
+    holder->hide();
+    return *holder;
+}
+
+OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed) {
+    OptotypeImages images{};
+    for (Orientation k = 0; k < kOrientationCount; ++k) {
+        auto* image = new OptotypeImage(k, designed, &window);
+        image->setObjectName(QStringLiteral("Image1(%1)").arg(k));
+        image->hide();
+        images[static_cast<std::size_t>(k)] = image;
+    }
+    return images;
+}
+
+ModeScreenPresentation::ModeScreenPresentation(const PresentationControls& controls,
+                                               const ModeContext& context)
+    : controls_(controls), context_(context) {}
+
+Level ModeScreenPresentation::level() const {
+    return static_cast<Level>(controls_.level->value());
+}
+
+CalibrationTexts ModeScreenPresentation::calibration_texts() const {
+    return context_.calibration_texts();
+}
+
+std::string ModeScreenPresentation::decimal_mark() const {
+    return tivorel::decimal_mark();
+}
+
+void ModeScreenPresentation::set_distance_text(const std::string& text) {
+    controls_.distance->setText(to_qstring(text));
+}
+
+bool ModeScreenPresentation::has_level_captions() const {
+    return controls_.logmar_caption != nullptr && controls_.decimal_caption != nullptr;
+}
+
+void ModeScreenPresentation::set_level_caption(LevelCaption which, const std::string& text) {
+    caption(which).setText(to_qstring(text));
+}
+
+void ModeScreenPresentation::show_level_caption(LevelCaption which) {
+    caption(which).show();
+}
+
+void ModeScreenPresentation::hide_image(Orientation k) {
+    image(k).hide();
+}
+
+void ModeScreenPresentation::set_image_height(Orientation k, float twips) {
+    image(k).set_twips_height(twips);
+}
+
+void ModeScreenPresentation::set_image_width(Orientation k, float twips) {
+    image(k).set_twips_width(twips);
+}
+
+void ModeScreenPresentation::set_image_left(Orientation k, float twips) {
+    image(k).set_twips_left(twips);
+}
+
+void ModeScreenPresentation::set_image_top(Orientation k, float twips) {
+    image(k).set_twips_top(twips);
+}
+
+void ModeScreenPresentation::show_image(Orientation k) {
+    image(k).show();
+}
+
+void ModeScreenPresentation::beep() {
+    context_.bell.ring();
+}
+
+OptotypeImage& ModeScreenPresentation::image(Orientation orientation) const {
+    return *controls_.images.at(static_cast<std::size_t>(orientation));
+}
+
+QLabel& ModeScreenPresentation::caption(LevelCaption which) const {
+    return which == LevelCaption::logmar ? *controls_.logmar_caption : *controls_.decimal_caption;
+}
+
+}  // namespace tivorel

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "core/presentation.h"
+#include "screens/mode_context.h"
+#include "screens/optotype_image.h"
+#include "screens/twips.h"
+
+namespace tivorel {
+
+using OptotypeImages = std::array<OptotypeImage*, kOrientationCount>;
+
+// The controls of a mode screen that the presentation step reads and writes.
+struct PresentationControls {
+    QScrollBar* level = nullptr;        // VScroll1
+    QLineEdit* distance = nullptr;      // Text1
+    QLabel* logmar_caption = nullptr;   // Label7, only on the manual screen
+    QLabel* decimal_caption = nullptr;  // Label11, only on the manual screen
+    OptotypeImages images{};            // Image1(0) .. Image1(3)
+};
+
+// VScroll1: a scroll bar the user never sees, holding the level 1..11, designed value 1. Setting
+// its value notifies valueChanged synchronously, also when the program sets it.
+QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place);
+
+// Image1(0) .. Image1(3) at their designed place, all hidden.
+OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed);
+
+// The presentation step's view of a mode screen: its controls, the bell, the top screen's fields
+// and the regional decimal mark.
+class ModeScreenPresentation final : public PresentationScreen {
+public:
+    ModeScreenPresentation(const PresentationControls& controls, const ModeContext& context);
+
+    Level level() const override;
+    CalibrationTexts calibration_texts() const override;
+    std::string decimal_mark() const override;
+    void set_distance_text(const std::string& text) override;
+    bool has_level_captions() const override;
+    void set_level_caption(LevelCaption caption, const std::string& text) override;
+    void show_level_caption(LevelCaption caption) override;
+    void hide_image(Orientation image) override;
+    void set_image_height(Orientation image, float twips) override;
+    void set_image_width(Orientation image, float twips) override;
+    void set_image_left(Orientation image, float twips) override;
+    void set_image_top(Orientation image, float twips) override;
+    void show_image(Orientation image) override;
+    void beep() override;
+
+private:
+    OptotypeImage& image(Orientation orientation) const;
+    QLabel& caption(LevelCaption caption) const;
+
+    PresentationControls controls_;
+    ModeContext context_;
+};
+
+}  // namespace tivorel

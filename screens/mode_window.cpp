@@ -1,0 +1,74 @@
+#include "screens/mode_window.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "screens/control_table.h"
+
+namespace tivorel {
+
+ModeWindow::ModeWindow(const ModeContext& context, const QString& title, TwipsSize client_area,
+                       Placement placement)
+    : context_(context), placement_(placement) {
+    design_window(*this, title, client_area);
+}
+
+ModeWindow::~ModeWindow() = default;
+
+void ModeWindow::show_modal() {
+    setWindowModality(Qt::ApplicationModal);
+    if (placement_ == Placement::centred) {
+        centre_on_screen(*this);
+    }
+    show();
+}
+
+void ModeWindow::vanish() {
+    stop_timers();
+    hide();
+}
+
+void ModeWindow::connect_navigation(ModeScreen other) {
+    connect(&control<QPushButton>(*this, "Command2"), &QPushButton::clicked, this,
+            &ModeWindow::return_to_top_screen);
+    connect(&control<QPushButton>(*this, "Command1"), &QPushButton::clicked, this,
+            [this, other] { switch_to(other); });
+    connect(&control<QPushButton>(*this, "Command3"), &QPushButton::clicked, this, &ModeWindow::end_program);
+}
+
+void ModeWindow::return_to_top_screen() {
+    close();
+}
+
+void ModeWindow::switch_to(ModeScreen other) {
+    next_screen_ = other;
+    close();
+}
+
+void ModeWindow::end_program() {
+    context_.end_program();
+}
+
+void ModeWindow::set_presentation_controls(const PresentationControls& controls) {
+    presentation_ = std::make_unique<ModeScreenPresentation>(controls, context_);
+}
+
+Outcome<Presentation, CalibrationError> ModeWindow::present(PresentationState& state) {
+    return hyoji(*presentation_, state, context_.random);
+}
+
+void ModeWindow::closeEvent(QCloseEvent* event) {
+    // Nothing of the window may tick between its closing and its destruction.
+    stop_timers();
+    event->accept();
+    emit closed();
+}
+
+void ModeWindow::stop_timers() {
+    for (QTimer* timer : findChildren<QTimer*>()) {
+        timer->stop();
+    }
+}
+
+}  // namespace tivorel

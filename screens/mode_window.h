@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QWidget>
+
+#include "core/presentation.h"
+#include "screens/mode_context.h"
+#include "screens/mode_presentation.h"
+#include "screens/twips.h"
+
+namespace tivorel {
+
+enum class Placement {
+    centred,         // in the middle of the screen
+    system_default,  // where the window system puts a new window
+};
+
+// What Form2 and Form4 share as windows: made afresh at each opening with their designed values,
+// loaded, shown modally, and gone at closing with their timers. Their lasting fields live outside.
+class ModeWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    ModeWindow(const ModeContext& context, const QString& title, TwipsSize client_area, Placement placement);
+    ~ModeWindow() override;
+
+    // The Load step: runs once, after the controls are made and before the window is first shown.
+    virtual void load() = 0;
+
+    // Shows the window where its design puts it; until it closes, no other window takes input.
+    void show_modal();
+
+    // The other mode screen, when the window closed to switch to it.
+    std::optional<ModeScreen> next_screen() const { return next_screen_; }
+
+    // The program is ending: the timers stop and the window goes, without its closing step.
+    void vanish();
+
+signals:
+    // The window was closed (its return or switch button, or the close box).
+    void closed();
+
+protected:
+    const ModeContext& context() const { return context_; }
+
+    // Command2 returns to the top screen, Command1 switches to `other`, Command3 ends the program.
+    void connect_navigation(ModeScreen other);
+
+    void return_to_top_screen();
+    void switch_to(ModeScreen other);
+    void end_program();
+
+    // The presentation step reaches the screen through these controls; call once, after making
+    // them.
+    void set_presentation_controls(const PresentationControls& controls);
+    // One presentation (hyoji) with the screen's own two fields.
+    Outcome<Presentation, CalibrationError> present(PresentationState& state);
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void stop_timers();
+
+    ModeContext context_;
+    Placement placement_;
+    std::unique_ptr<ModeScreenPresentation> presentation_;
+    std::optional<ModeScreen> next_screen_;
+};
+
+}  // namespace tivorel

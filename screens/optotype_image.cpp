@@ -1,0 +1,89 @@
+#include "screens/optotype_image.h"
+
+#include <cmath>
+
+#include <QPainter>
+
+#include "assets/optotype.h"
+
+namespace tivorel {
+
+namespace {
+
+// Where the window can show anything, in logical pixels: more than any screen, small enough for
+// a widget's geometry.
+const QRectF kVisibleArea(0, 0, 1 << 15, 1 << 15);
+
+// The nearest whole device pixel, in logical pixels.
+double snapped(double twips, double pixel_ratio) {
+    return std::round(twips / kTwipsPerPixel * pixel_ratio) / pixel_ratio;
+}
+
+}  // namespace
+
+OptotypeImage::OptotypeImage(Orientation orientation, const TwipsRect& designed, QWidget* parent)
+    : QWidget(parent),
+      orientation_(orientation),
+      height_(static_cast<float>(designed.height)),
+      width_(static_cast<float>(designed.width)),
+      left_(static_cast<float>(designed.left)),
+      top_(static_cast<float>(designed.top)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    place();
+}
+
+void OptotypeImage::set_twips_height(float twips) {
+    height_ = twips;
+    place();
+}
+
+void OptotypeImage::set_twips_width(float twips) {
+    width_ = twips;
+    place();
+}
+
+void OptotypeImage::set_twips_left(float twips) {
+    left_ = twips;
+    place();
+}
+
+void OptotypeImage::set_twips_top(float twips) {
+    top_ = twips;
+    place();
+}
+
+QRectF OptotypeImage::pixel_box() const {
+    const double ratio = devicePixelRatioF();
+    const double left = snapped(left_, ratio);
+    const double top = snapped(top_, ratio);
+    // The far edges are rounded on their own, so the box covers the pixels the twips cover.
+    const double right = snapped(static_cast<double>(left_) + width_, ratio);
+    const double bottom = snapped(static_cast<double>(top_) + height_, ratio);
+    const QRectF box(QPointF(left, top), QPointF(right, bottom));
+    const bool finite =
+        std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom);
+    return finite && box.width() > 0 && box.height() > 0 ? box : QRectF();
+}
+
+void OptotypeImage::place() {
+    // Intersecting first keeps every number that becomes an int within range.
+    setGeometry((pixel_box() & kVisibleArea).toAlignedRect());
+    update();
+}
+
+void OptotypeImage::paintEvent(QPaintEvent*) {
+    const QRectF box = pixel_box();
+    if (box.isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    paint_optotype(painter, box.translated(-QPointF(pos())), orientation_);
+}
+
+void OptotypeImage::showEvent(QShowEvent* event) {
+    // The pixel ratio is known for sure once the window is on its screen.
+    place();
+    QWidget::showEvent(event);
+}
+
+}  // namespace tivorel

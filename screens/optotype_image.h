@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QRectF>
+#include <QWidget>
+
+#include "core/types.h"
+#include "screens/twips.h"
+
+namespace tivorel {
+
+// Image1(k) of a mode screen: the E opening toward k, stretched to a box that the presentation
+// step gives in fractional twips of the window. The box is kept exactly as given and mapped to
+// whole device pixels; the window clips what lies outside it. A box of no size, or one with an
+// infinite or undefined number, shows nothing; no value is an error.
+class OptotypeImage final : public QWidget {
+public:
+    OptotypeImage(Orientation orientation, const TwipsRect& designed, QWidget* parent);
+
+    Orientation orientation() const { return orientation_; }
+
+    void set_twips_height(float twips);
+    void set_twips_width(float twips);
+    void set_twips_left(float twips);
+    void set_twips_top(float twips);
+
+    float twips_height() const { return height_; }
+    float twips_width() const { return width_; }
+    float twips_left() const { return left_; }
+    float twips_top() const { return top_; }
+
+    // The box in logical pixels of the window, its edges on whole device pixels; empty when nothing
+    // is shown.
+    QRectF pixel_box() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void place();
+
+    Orientation orientation_;
+    float height_;
+    float width_;
+    float left_;
+    float top_;
+};
+
+}  // namespace tivorel

@@ -1,0 +1,11 @@
+#include "screens/seams.h"
+
+#include <QApplication>
+
+namespace tivorel {
+
+void SystemBell::ring() {
+    QApplication::beep();
+}
+
+}  // namespace tivorel
