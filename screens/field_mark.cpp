@@ -14,6 +14,12 @@ QColor FieldMark::tint() {
 }
 
 void FieldMark::mark() {
+    mark_in_place();
+    field_.setFocus(Qt::OtherFocusReason);
+    field_.selectAll();
+}
+
+void FieldMark::mark_in_place() {
     if (!marked_) {
         own_tool_tip_ = field_.toolTip();
         own_palette_ = field_.palette();
@@ -23,8 +29,6 @@ void FieldMark::mark() {
         field_.setToolTip(hint_);
         marked_ = true;
     }
-    field_.setFocus(Qt::OtherFocusReason);
-    field_.selectAll();
 }
 
 void FieldMark::clear_if_usable() {

@@ -21,6 +21,9 @@ public:
 
     // Marks the field and hands it the keyboard focus with its whole text selected.
     void mark();
+    // Marks the field and leaves the focus and the selection alone, for a field that is checked at
+    // every edit while the user types in it.
+    void mark_in_place();
     bool is_marked() const { return marked_; }
 
     static QColor tint();
