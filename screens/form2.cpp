@@ -1,9 +1,11 @@
 #include "screens/form2.h"
 
+#include <cmath>
 #include <span>
 #include <string_view>
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 
@@ -38,6 +40,9 @@ constexpr FontSpec gothic(double points) {
 
 constexpr bool kBold = true;
 constexpr bool kHidden = false;
+
+constexpr QChar kIdeographicSpace{0x3000};
+constexpr int kGapBeforeUnit = 2;  // pixels between a series field and the unit after it
 
 // The manual-mode screen as designed. Label8 and Label12 hold eight ideographic spaces, over which
 // Text2 and Text3 lie.
@@ -119,6 +124,31 @@ void show_controls(const QWidget& window, std::span<const std::string_view> name
     }
 }
 
+// The designed face sets the ideographic space narrower than the Japanese fonts found here, whose
+// full-width blanks would push the unit out of the label's box. The blank run is therefore set
+// just wide enough to reach past the field that lies over it, so the line reads as the first word,
+// the field, then the unit. The characters stay the designed ones, and so does the label's
+// accessible name.
+void fit_blank_run(QLabel& label, const QLineEdit& field) {
+    const QString caption = label.text();
+    const qsizetype first = caption.indexOf(kIdeographicSpace);
+    const qsizetype blanks = caption.count(kIdeographicSpace);
+    if (first < 0) {
+        return;
+    }
+    const QFontMetricsF metrics(label.font());
+    const double run_start = metrics.horizontalAdvance(caption.left(first));
+    const double run_end = field.geometry().right() + 1 + kGapBeforeUnit - label.x();
+    const double blank = (run_end - run_start) / static_cast<double>(blanks);
+    const int blank_font_pixels = static_cast<int>(
+        std::ceil(label.font().pixelSize() * blank / metrics.horizontalAdvance(kIdeographicSpace)));
+    label.setTextFormat(Qt::RichText);
+    label.setText(
+        u"<span style=\"white-space:pre\">%1<span style=\"font-size:%2px\">%3</span>%4</span>"_s.arg(
+            caption.left(first).toHtmlEscaped(), QString::number(blank_font_pixels),
+            caption.mid(first, blanks), caption.mid(first + blanks).toHtmlEscaped()));
+}
+
 bool count_usable(const QString& text) {
     return round_to_int16(to_utf8(text), decimal_mark()).has_value();
 }
@@ -147,6 +177,8 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context, const TimerFactory
 
     count_ = &control<QLineEdit>(*this, "Text2");
     interval_ = &control<QLineEdit>(*this, "Text3");
+    fit_blank_run(control<QLabel>(*this, "Label8"), *count_);
+    fit_blank_run(control<QLabel>(*this, "Label12"), *interval_);
     count_mark_ = new FieldMark(*count_, count_hint(), count_usable);
     interval_mark_ = new FieldMark(*interval_, interval_hint(), interval_usable);
     timer1_ = make_timer(*this, u"Timer1"_s, [this] { series_.tick(); });
