@@ -13,6 +13,9 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "assets/answer_picture.h"
+#include "screens/picture_button.h"
+
 namespace tivorel {
 
 namespace {
@@ -105,13 +108,23 @@ QWidget* make_label(const ControlSpec& spec, QWidget* parent) {
     return label;
 }
 
-QWidget* make_button(const ControlSpec& spec, QWidget* parent) {
-    auto* button = new QPushButton(text(spec.caption), parent);
-    button->setAutoDefault(false);
+// Enter acts on the button that has the focus, as space does. Outside a dialog that never makes
+// a button the window's default: Enter elsewhere clicks nothing.
+QWidget* designed_button(QPushButton* button, const ControlSpec& spec) {
+    button->setAutoDefault(true);
     if (spec.background) {
         set_colour(*button, QPalette::Button, *spec.background);
     }
     return button;
+}
+
+QWidget* make_button(const ControlSpec& spec, QWidget* parent) {
+    return designed_button(new QPushButton(text(spec.caption), parent), spec);
+}
+
+QWidget* make_picture_button(const ControlSpec& spec, QWidget* parent) {
+    auto* button = new PictureButton(answer_button_picture(spec.picture.value_or(kUp)), parent);
+    return designed_button(button, spec);
 }
 
 QWidget* make_text_field(const ControlSpec& spec, QWidget* parent) {
@@ -137,6 +150,8 @@ QWidget* make_widget(const ControlSpec& spec, QWidget* parent) {
             return make_label(spec, parent);
         case ControlKind::button:
             return make_button(spec, parent);
+        case ControlKind::picture_button:
+            return make_picture_button(spec, parent);
         case ControlKind::text_field:
             return make_text_field(spec, parent);
         case ControlKind::frame:

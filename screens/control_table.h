@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/types.h"
 #include "screens/fonts.h"
 #include "screens/twips.h"
 
@@ -21,6 +22,7 @@ struct Rgb {
 enum class ControlKind {
     label,  // caption breaks into lines inside its fixed box; what does not fit is cut
     button,
+    picture_button,     // shows its picture instead of a caption
     text_field,         // single line
     frame,              // container without caption; its controls name it as their container
     rectangle,          // drawn only, takes no input
@@ -44,6 +46,8 @@ struct ControlSpec {
     std::string_view container{};  // name of the frame that holds the control
     int outline_width = 0;         // shapes: a solid black outline this many pixels wide, inside
     bool shown = true;
+    // Picture buttons: the answer pad's small E, opening this way, instead of a caption.
+    std::optional<Orientation> picture{};
 };
 
 // Makes the control of one row as a child of window, or of its container made by an earlier row.

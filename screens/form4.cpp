@@ -1,9 +1,11 @@
 #include "screens/form4.h"
 
-#include <QLineEdit>
-#include <QPushButton>
+#include <utility>
+
+#include <QToolTip>
 
 #include "screens/control_table.h"
+#include "screens/core_text.h"
 
 namespace tivorel {
 
@@ -16,55 +18,229 @@ constexpr TwipsSize kClientArea{15570, 9975};
 constexpr TwipsRect kImagePlace{4080, 3120, 3780, 3780};
 constexpr TwipsRect kLevelHolderPlace{15000, 3960, 255, 2175};
 
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kApricot{255, 192, 128};
+constexpr Rgb kCyan{128, 255, 255};
+constexpr Rgb kPink{255, 192, 192};
+constexpr Rgb kCream{255, 255, 192};
+
+constexpr FontSpec pgothic(double points, bool bold = false) {
+    return {FontFace::ms_p_gothic, points, bold};
+}
+constexpr FontSpec gothic(double points) {
+    return {FontFace::ms_gothic, points};
+}
+
+constexpr bool kBold = true;
+constexpr bool kHidden = false;
+
+// The measurement-mode screen as designed, in creation order: title and navigation, instructions,
+// the result sentence, the answer pad on its panel, and the print button.
+// clang-format off
 const ControlSpec kControls[] = {
-    {.kind = button,
-     .name = "Command2",
-     .caption = u"トップ画面へ",
-     .place = {3120, 120, 1335, 375},
-     .font = FontSpec{FontFace::ms_gothic, 9},
-     .background = Rgb{255, 192, 128},
-     .tool_tip = u"設定画面に帰ります"},
-    {.kind = button,
-     .name = "Command1",
-     .caption = u"Ⅰ マニュアルモードへ",
-     .place = {4560, 120, 2055, 375},
-     .font = FontSpec{FontFace::ms_gothic, 9},
-     .background = Rgb{128, 255, 255},
-     .tool_tip = u"いろいろな大きさの視標を提示できます"},
-    {.kind = button,
-     .name = "Command3",
-     .caption = u"ＥＮＤ",
-     .place = {10680, 120, 855, 375},
+    {.kind = label, .name = "Label1(0)", .caption = u"Ⅱ 視力測定モード", .place = {360, 120, 2895, 375},
+     .font = pgothic(14.25, kBold), .text_colour = kBlack},
+    {.kind = button, .name = "Command2", .caption = u"トップ画面へ", .place = {3120, 120, 1335, 375},
+     .font = gothic(9), .background = kApricot, .tool_tip = u"設定画面に帰ります"},
+    {.kind = button, .name = "Command1", .caption = u"Ⅰ マニュアルモードへ", .place = {4560, 120, 2055, 375},
+     .font = gothic(9), .background = kCyan, .tool_tip = u"いろいろな大きさの視標を提示できます"},
+    {.kind = button, .name = "Command3", .caption = u"ＥＮＤ", .place = {10680, 120, 855, 375},
      .tool_tip = u"プログラムを終了します"},
-    {.kind = text_field,
-     .name = "Text1",
-     .caption = u"300",
-     .place = {13440, 2040, 615, 375},
-     .font = FontSpec{FontFace::ms_p_gothic, 15.75, true},
-     .shown = false},
+    {.kind = label, .name = "Label1(1)", .caption = u"切れ目の方向がわかればボタンを押してお答え下さい",
+     .place = {1320, 600, 5535, 375}, .font = pgothic(11.25), .text_colour = kBlue},
+    {.kind = label, .name = "Label1(2)", .caption = u"（わからないときは？を押して下さい）",
+     .place = {1560, 840, 4575, 375}, .font = pgothic(11.25), .text_colour = kBlue},
+    {.kind = label, .name = "Label2", .caption = u"小さい視標はつぶれて見えない場合もあります",
+     .place = {1320, 1200, 4935, 375}, .font = pgothic(11.25), .text_colour = kBlue},
+    {.kind = label, .name = "Label3(0)", .caption = u"あなたの視力は", .place = {12120, 1680, 2775, 375},
+     .font = pgothic(15.75, kBold), .text_colour = kBlack, .shown = kHidden},
+    {.kind = label, .name = "Label3(1)", .caption = u"測定距離", .place = {12000, 2040, 1335, 375},
+     .font = pgothic(14.25, kBold), .text_colour = kBlack, .shown = kHidden},
+    {.kind = text_field, .name = "Text1", .caption = u"300", .place = {13440, 2040, 615, 375},
+     .font = pgothic(15.75, kBold), .shown = kHidden},
+    {.kind = label, .name = "Label3(2)", .caption = u"ｃｍ で", .place = {14160, 2040, 975, 375},
+     .font = pgothic(14.25, kBold), .text_colour = kBlack, .shown = kHidden},
+    {.kind = label, .name = "Label4", .place = {12120, 2640, 2535, 375}, .font = pgothic(15.75, kBold),
+     .text_colour = kBlack, .background = kCyan, .border = true, .alignment = Alignment::centre,
+     .shown = kHidden},
+    {.kind = label, .name = "Label3(3)", .caption = u"です", .place = {14640, 2760, 855, 375},
+     .font = pgothic(12, kBold), .text_colour = kBlack, .shown = kHidden},
+    {.kind = label, .name = "Label5", .caption = u"小数視力", .place = {12360, 3120, 2895, 495},
+     .font = pgothic(12), .text_colour = kBlack, .shown = kHidden},
+    {.kind = rounded_rectangle, .name = "Shape1", .place = {12240, 3720, 2415, 2655}, .background = kPink,
+     .outline_width = 1},
+    {.kind = picture_button, .name = "Command4", .place = {13080, 3960, 735, 735}, .background = kWhite,
+     .picture = kUp},
+    {.kind = picture_button, .name = "Command7", .place = {12360, 4680, 735, 735}, .background = kWhite,
+     .picture = kLeft},
+    {.kind = button, .name = "Command8", .caption = u"？", .place = {13200, 4800, 495, 495},
+     .font = pgothic(14.25, kBold), .tool_tip = u"わからないとき押して下さい"},
+    {.kind = picture_button, .name = "Command5", .place = {13800, 4680, 735, 735}, .background = kWhite,
+     .picture = kRight},
+    {.kind = picture_button, .name = "Command6", .place = {13080, 5400, 735, 735}, .background = kWhite,
+     .picture = kDown},
+    {.kind = button, .name = "Command9", .caption = u"再測定", .place = {12720, 4560, 1455, 975},
+     .font = pgothic(15.75, kBold), .background = kCream, .tool_tip = u"もう一度測定します", .shown = kHidden},
+    {.kind = label, .name = "Label1(3)", .caption = u"＜応答ボタン＞", .place = {12120, 6480, 2775, 375},
+     .font = pgothic(14.25, kBold), .text_colour = kBlack, .alignment = Alignment::centre,
+     .tool_tip = u"切れ目の方向をお答え下さい"},
+    {.kind = button, .name = "Command10", .caption = u"ｐｒｉｎｔ", .place = {13200, 8640, 735, 375},
+     .tool_tip = u"画面のハードコピー"},
+};
+// clang-format on
+
+// The answer pad, Command4 .. Command8, and the answer each button gives.
+constexpr std::array<std::pair<std::string_view, AnswerButton>, 5> kAnswerPad{{
+    {"Command4", AnswerButton::up},
+    {"Command5", AnswerButton::right},
+    {"Command6", AnswerButton::down},
+    {"Command7", AnswerButton::left},
+    {"Command8", AnswerButton::unsure},
+}};
+
+// Tab order; hidden controls are skipped.
+constexpr std::array<std::string_view, 11> kTabOrder{
+    "Command10", "Text1",    "Command8", "Command7", "Command6", "Command5",
+    "Command4",  "Command3", "Command2", "Command1", "Command9",
 };
 
 }  // namespace
 
-Form4::Form4(Form4Fields& fields, const ModeContext& context)
-    : ModeWindow(context, u"Form4"_s, kClientArea, Placement::system_default), fields_(fields) {
+AnswerDelay::AnswerDelay(QWidget& window, const QString& name) : timer_(new QTimer(&window)) {
+    timer_->setObjectName(name);
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+    timer_->setInterval(kAnswerDelayMs);
+}
+
+Form4::Form4(Form4Fields& fields, const ModeContext& context, HardCopyPrinter* printer)
+    : ModeWindow(context, u"Form4"_s, kClientArea, Placement::system_default),
+      fields_(fields),
+      printer_(printer != nullptr ? *printer : system_printer_),
+      timer1_(*this, u"Timer1"_s),
+      timer2_(*this, u"Timer2"_s),
+      staircase_(fields_.counters, *this, timer1_, timer2_) {
     make_controls(kControls, *this);
-    const OptotypeImages images = make_optotype_images(*this, kImagePlace);
-    images[kUp]->show();
-    set_presentation_controls({.level = &make_level_holder(*this, kLevelHolderPlace),
-                               .distance = &control<QLineEdit>(*this, "Text1"),
-                               .images = images});
+    // Made after the labels and the panel, so the E lies over them; buttons and the text field
+    // still lie over the E.
+    images_ = make_optotype_images(*this, kImagePlace);
+    images_[kUp]->show();
+    level_holder_ = &make_level_holder(*this, kLevelHolderPlace);
+    distance_ = &control<QLineEdit>(*this, "Text1");
+    set_presentation_controls({.level = level_holder_, .distance = distance_, .images = images_});
     keep_inputs_on_top(*this);
+
+    remeasure_ = &control<QPushButton>(*this, "Command9");
+    logmar_result_ = &control<QLabel>(*this, "Label4");
+    decimal_result_ = &control<QLabel>(*this, "Label5");
+    for (std::size_t i = 0; i < sentence_words_.size(); ++i) {
+        sentence_words_[i] = &control<QLabel>(*this, "Label3(" + std::to_string(i) + ")");
+    }
+
     connect_navigation(ModeScreen::manual);
+    connect_answer_pad();
+    connect(remeasure_, &QPushButton::clicked, this, [this] { staircase_.remeasure(); });
+    connect(&control<QPushButton>(*this, "Command10"), &QPushButton::clicked, this, &Form4::print_window);
+    order_tabs();
 }
 
 void Form4::load() {
-    fields_.counters = {};
+    staircase_.load();
+}
+
+QString Form4::print_failure_notice() {
+    return u"印刷できませんでした"_s;
+}
+
+void Form4::connect_answer_pad() {
+    for (std::size_t i = 0; i < kAnswerPad.size(); ++i) {
+        const auto [name, answer] = kAnswerPad[i];
+        answer_buttons_[i] = &control<QPushButton>(*this, name);
+        connect(answer_buttons_[i], &QPushButton::clicked, this,
+                [this, answer] { staircase_.press(answer); });
+    }
+    connect(&timer1_.timer(), &QTimer::timeout, this, [this] { staircase_.correct_timer_tick(); });
+    connect(&timer2_.timer(), &QTimer::timeout, this, [this] { staircase_.wrong_timer_tick(); });
+}
+
+void Form4::order_tabs() {
+    for (std::size_t i = 1; i < kTabOrder.size(); ++i) {
+        QWidget::setTabOrder(&control<QWidget>(*this, kTabOrder[i - 1]),
+                             &control<QWidget>(*this, kTabOrder[i]));
+    }
+    control<QWidget>(*this, kTabOrder.front()).setFocus();
+}
+
+Level Form4::level() const {
+    return static_cast<Level>(level_holder_->value());
+}
+
+void Form4::set_level(Level level) {
+    level_holder_->setValue(level);
+}
+
+std::string Form4::decimal_mark() const {
+    return tivorel::decimal_mark();
+}
+
+bool Form4::image_visible(Orientation image) const {
+    // Not isVisible(): the first presentation runs before the window is shown.
+    return !images_.at(static_cast<std::size_t>(image))->isHidden();
+}
+
+void Form4::present() {
     hyoji();
 }
 
+void Form4::show_result(const ResultTexts& texts) {
+    for (QLabel* word : sentence_words_) {
+        word->show();
+    }
+    distance_->show();
+    logmar_result_->setText(to_qstring(texts.logmar));
+    logmar_result_->show();
+    decimal_result_->setText(to_qstring(texts.decimal));
+    decimal_result_->show();
+}
+
+void Form4::hide_result() {
+    logmar_result_->hide();
+    decimal_result_->hide();
+    for (QLabel* word : sentence_words_) {
+        word->hide();
+    }
+    distance_->hide();
+}
+
+void Form4::show_remeasure_button() {
+    for (QPushButton* button : answer_buttons_) {
+        button->hide();
+    }
+    remeasure_->show();
+}
+
+void Form4::show_answer_buttons() {
+    for (QPushButton* button : answer_buttons_) {
+        button->show();
+    }
+    remeasure_->hide();
+}
+
 void Form4::hyoji() {
-    present(fields_.presentation);
+    // The top screen lets a mode screen open only with usable calibration texts and takes no input
+    // while it is open, so the presentation always succeeds here.
+    ModeWindow::present(fields_.presentation);
+}
+
+void Form4::print_window() {
+    auto& print_button = control<QPushButton>(*this, "Command10");
+    if (print_hard_copy(*this, printer_) == HardCopyOutcome::failed) {
+        // Told at the button, without a dialog that would stop the test.
+        QToolTip::showText(print_button.mapToGlobal(QPoint(0, print_button.height())), print_failure_notice(),
+                           &print_button);
+    }
 }
 
 }  // namespace tivorel
