@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "assets/optotype.h"
@@ -53,15 +55,13 @@ void OptotypeImage::set_twips_top(float twips) {
 }
 
 QRectF OptotypeImage::pixel_box() const {
+    // Place and size are rounded each on its own, so the size is never off by more than half a
+    // device pixel.
     const double ratio = devicePixelRatioF();
-    const double left = snapped(left_, ratio);
-    const double top = snapped(top_, ratio);
-    // The far edges are rounded on their own, so the box covers the pixels the twips cover.
-    const double right = snapped(static_cast<double>(left_) + width_, ratio);
-    const double bottom = snapped(static_cast<double>(top_) + height_, ratio);
-    const QRectF box(QPointF(left, top), QPointF(right, bottom));
-    const bool finite =
-        std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom);
+    const QRectF box(snapped(left_, ratio), snapped(top_, ratio), snapped(width_, ratio),
+                     snapped(height_, ratio));
+    const bool finite = std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width()) &&
+                        std::isfinite(box.height());
     return finite && box.width() > 0 && box.height() > 0 ? box : QRectF();
 }
 
@@ -71,13 +71,23 @@ void OptotypeImage::place() {
     update();
 }
 
-void OptotypeImage::paintEvent(QPaintEvent*) {
+void OptotypeImage::paintEvent(QPaintEvent* event) {
     const QRectF box = pixel_box();
-    if (box.isEmpty()) {
+    // Only what the window shows is ever drawn, however large the box.
+    const QRect exposed = event->rect() & parentWidget()->rect().translated(-pos());
+    if (box.isEmpty() || exposed.isEmpty()) {
         return;
     }
-    QPainter painter(this);
-    paint_optotype(painter, box.translated(-QPointF(pos())), orientation_);
+    // Drawn into a picture of the exposed part first: paint_optotype finds the visible part of the
+    // box from the painter's device, which a child widget's painter reports offset.
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(exposed.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter picture_painter(&picture);
+    paint_optotype(picture_painter, box.translated(-QPointF(pos() + exposed.topLeft())), orientation_);
+    picture_painter.end();
+    QPainter(this).drawImage(exposed.topLeft(), picture);
 }
 
 void OptotypeImage::showEvent(QShowEvent* event) {

@@ -1,0 +1,271 @@
+#include <string>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include "screen_harness.h"
+#include "screens/control_table.h"
+
+namespace tivorel::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+void click(const QWidget& window, const char* button) {
+    QTest::mouseClick(&control<QPushButton>(window, button), Qt::LeftButton);
+}
+
+// Index of the one optotype image shown, or -1.
+int shown_image(const QWidget& window) {
+    int shown = -1;
+    for (int k = 0; k < 4; ++k) {
+        if (!control<QWidget>(window, "Image1(" + std::to_string(k) + ")").isHidden()) {
+            shown = shown == -1 ? k : -2;
+        }
+    }
+    return shown;
+}
+
+// The title of the other mode screen.
+QString other(const QString& title) {
+    return title == u"Form2"_s ? u"Form4"_s : u"Form2"_s;
+}
+
+// Whether the window system currently refuses input to a window because a modal one is open.
+class BlockWatcher final : public QObject {
+public:
+    explicit BlockWatcher(QWindow& window) { window.installEventFilter(this); }
+    bool blocked = false;
+    bool ever_blocked = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) {
+            blocked = ever_blocked = true;
+        } else if (event->type() == QEvent::WindowUnblocked) {
+            blocked = false;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+class TestLifeCycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pin_locale(); }
+
+    void switchesEndWithOneReturn_data();
+    void switchesEndWithOneReturn();
+    void topScreenRefusesInputWhileModeScreenIsOpen();
+    void endVanishesEverythingAtOnce_data();
+    void endVanishesEverythingAtOnce();
+    void endOnTopScreenEndsTheProgram();
+    void closingTopScreenEndsTheProgram();
+    void modeScreenReopensDesignedWhileItsFieldsLast();
+};
+
+void TestLifeCycle::switchesEndWithOneReturn_data() {
+    QTest::addColumn<QString>("mode_button");
+    QTest::addColumn<QString>("first_screen");
+    QTest::addColumn<int>("switches");
+    QTest::addColumn<bool>("by_close_box");
+
+    QTest::newRow("manual, straight back by トップ画面へ") << u"Command1"_s << u"Form2"_s << 0 << false;
+    QTest::newRow("measurement, straight back by the close box") << u"Command2"_s << u"Form4"_s << 0 << true;
+    QTest::newRow("manual, one switch, back by トップ画面へ") << u"Command1"_s << u"Form2"_s << 1 << false;
+    QTest::newRow("manual, ten switches, back by the close box") << u"Command1"_s << u"Form2"_s << 10 << true;
+    QTest::newRow("measurement, ten switches, back by トップ画面へ")
+        << u"Command2"_s << u"Form4"_s << 10 << false;
+}
+
+void TestLifeCycle::switchesEndWithOneReturn() {
+    QFETCH(QString, mode_button);
+    QFETCH(QString, first_screen);
+    QFETCH(int, switches);
+    QFETCH(bool, by_close_box);
+
+    ProgramUnderTest run;
+    run.program.start();
+    Form1& form1 = run.form1();
+    control<QLineEdit>(form1, "Text1").setText(u"450"_s);
+    control<QLineEdit>(form1, "Text2").setText(u"60.5"_s);
+
+    std::vector<ModalScript::Step> steps(static_cast<std::size_t>(switches),
+                                         [](QWidget& screen) { click(screen, "Command1"); });
+    steps.push_back([by_close_box](QWidget& screen) {
+        if (by_close_box) {
+            screen.close();
+        } else {
+            click(screen, "Command2");
+        }
+    });
+    ModalScript script(std::move(steps));
+    click(form1, mode_button.toUtf8().constData());
+
+    QVERIFY(script.finished());
+    QStringList expected{first_screen};
+    while (expected.size() <= switches) {
+        expected << other(expected.last());
+    }
+    QCOMPARE(script.seen(), expected);
+    for (int level : script.loop_levels()) {
+        QCOMPARE(level, script.loop_levels().front());
+    }
+    QCOMPARE(run.bell.rings, switches + 1);  // each opening presents once
+    QCOMPARE(mode_screens_alive(), 0);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(form1.isVisible());
+    QCOMPARE(run.exits, 0);
+    QCOMPARE(control<QLineEdit>(form1, "Text1").text(), u"450"_s);
+    QCOMPARE(control<QLineEdit>(form1, "Text2").text(), u"60.5"_s);
+    QCOMPARE(control<QLineEdit>(form1, "Text3").text(), u"61"_s);
+}
+
+void TestLifeCycle::topScreenRefusesInputWhileModeScreenIsOpen() {
+    ProgramUnderTest run;
+    run.program.start();
+    Form1& form1 = run.form1();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
+    QWindow& top = *form1.windowHandle();
+    BlockWatcher watcher(top);
+    auto& distance = control<QLineEdit>(form1, "Text1");
+    auto& measurement = control<QPushButton>(form1, "Command2");
+    const QPoint on_measurement = measurement.mapTo(&form1, measurement.rect().center());
+    QSignalSpy measurement_clicks(&measurement, &QPushButton::clicked);
+
+    bool blocked_while_open = false;
+    {
+        ModalScript script({[&](QWidget& form2) {
+            blocked_while_open = watcher.blocked;
+            QTest::mouseClick(&top, Qt::LeftButton, {}, on_measurement);
+            QTest::keyClick(&top, Qt::Key_5);
+            QTest::keyClick(&top, Qt::Key_Backspace);
+            click(form2, "Command2");
+        }});
+        click(form1, "Command1");
+
+        QVERIFY(script.finished());
+        QCOMPARE(script.seen(), QStringList{u"Form2"_s});
+    }
+    QVERIFY(blocked_while_open);  // the close box is refused along with clicks and keys
+    QCOMPARE(measurement_clicks.count(), 0);
+    QCOMPARE(distance.text(), u"300"_s);
+    QVERIFY(form1.isVisible());
+
+    // Once the mode screen is gone, the same input reaches the top screen.
+    QTRY_VERIFY(!watcher.blocked);
+    form1.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
+    distance.setFocus();
+    distance.end(false);
+    QTest::keyClick(&top, Qt::Key_5);
+    QCOMPARE(distance.text(), u"3005"_s);
+    distance.setText(u"300"_s);
+    ModalScript again({[](QWidget& form4) { click(form4, "Command2"); }});
+    QTest::mouseClick(&top, Qt::LeftButton, {}, on_measurement);
+    QVERIFY(again.finished());
+    QCOMPARE(again.seen(), QStringList{u"Form4"_s});
+}
+
+void TestLifeCycle::endVanishesEverythingAtOnce_data() {
+    QTest::addColumn<QString>("mode_button");
+    QTest::addColumn<int>("switches");
+
+    QTest::newRow("END on the manual screen") << u"Command1"_s << 0;
+    QTest::newRow("ＥＮＤ on the measurement screen") << u"Command2"_s << 0;
+    QTest::newRow("ＥＮＤ on the measurement screen after a switch") << u"Command1"_s << 1;
+    QTest::newRow("END on the manual screen after three switches") << u"Command2"_s << 3;
+}
+
+void TestLifeCycle::endVanishesEverythingAtOnce() {
+    QFETCH(QString, mode_button);
+    QFETCH(int, switches);
+
+    ProgramUnderTest run;
+    run.program.start();
+    QPointer<QTimer> pending;
+    int rings_at_end = -1;
+    std::vector<ModalScript::Step> steps(static_cast<std::size_t>(switches),
+                                         [](QWidget& screen) { click(screen, "Command1"); });
+    steps.push_back([&](QWidget& screen) {
+        // A tick that is due at once, as a timed series or an answer delay would have.
+        pending = new QTimer(&screen);
+        QObject::connect(pending, &QTimer::timeout, &screen, [&run] { run.bell.ring(); });
+        pending->start(0);
+        rings_at_end = run.bell.rings;
+        click(screen, "Command3");
+    });
+    ModalScript script(std::move(steps));
+    click(run.form1(), mode_button.toUtf8().constData());
+
+    QVERIFY(script.finished());
+    QCOMPARE(script.seen().size(), switches + 1);  // nothing opened after END
+    QCOMPARE(run.exits, 1);
+    QVERIFY(run.program.has_ended());
+    QVERIFY(!run.form1().isVisible());
+    QCOMPARE(mode_screens_alive(), 0);
+    QVERIFY(pending.isNull());  // gone with its window
+    QCoreApplication::processEvents();
+    QCOMPARE(run.bell.rings, rings_at_end);
+}
+
+void TestLifeCycle::endOnTopScreenEndsTheProgram() {
+    ProgramUnderTest run;
+    run.program.start();
+    click(run.form1(), "Command3");
+    QCOMPARE(run.exits, 1);
+    QVERIFY(!run.form1().isVisible());
+    QCOMPARE(run.bell.rings, 0);
+}
+
+void TestLifeCycle::closingTopScreenEndsTheProgram() {
+    ProgramUnderTest run;
+    run.program.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.form1()));
+    run.form1().close();
+    QCOMPARE(run.exits, 1);
+    QVERIFY(run.program.has_ended());
+    QVERIFY(!run.form1().isVisible());
+}
+
+void TestLifeCycle::modeScreenReopensDesignedWhileItsFieldsLast() {
+    ProgramUnderTest run;
+    run.program.start();
+    int last_on_form4 = -1;
+    int level_on_reopen = -1;
+    int first_on_reopen = -1;
+    ModalScript script({
+        [&](QWidget& form4) {
+            control<QScrollBar>(form4, "VScroll1").setValue(7);
+            last_on_form4 = shown_image(form4);
+            click(form4, "Command1");
+        },
+        [&](QWidget& form2) { click(form2, "Command1"); },
+        [&](QWidget& form4) {
+            level_on_reopen = control<QScrollBar>(form4, "VScroll1").value();
+            first_on_reopen = shown_image(form4);
+            click(form4, "Command2");
+        },
+    });
+    click(run.form1(), "Command2");
+
+    QVERIFY(script.finished());
+    QCOMPARE(level_on_reopen, 1);
+    QVERIFY(last_on_form4 >= 0);
+    QVERIFY(first_on_reopen >= 0);
+    QVERIFY(first_on_reopen != last_on_form4);
+    QCOMPARE(run.program.form4_fields().presentation.zenkai, first_on_reopen);
+}
+
+}  // namespace tivorel::testing
+
+QTEST_MAIN(tivorel::testing::TestLifeCycle)
+#include "tst_lifecycle.moc"
