@@ -108,19 +108,13 @@ constexpr std::array<std::string_view, 11> kTabOrder{
 
 }  // namespace
 
-AnswerDelay::AnswerDelay(QWidget& window, const QString& name) : timer_(new QTimer(&window)) {
-    timer_->setObjectName(name);
-    timer_->setSingleShot(true);
-    timer_->setTimerType(Qt::PreciseTimer);
-    timer_->setInterval(kAnswerDelayMs);
-}
-
-Form4::Form4(Form4Fields& fields, const ModeContext& context, HardCopyPrinter* printer)
+Form4::Form4(Form4Fields& fields, const ModeContext& context, HardCopyPrinter* printer,
+             const TimerFactory& make_timer)
     : ModeWindow(context, u"Form4"_s, kClientArea, Placement::system_default),
       fields_(fields),
       printer_(printer != nullptr ? *printer : system_printer_),
-      timer1_(*this, u"Timer1"_s),
-      timer2_(*this, u"Timer2"_s),
+      timer1_(make_timer(*this, u"Timer1"_s, [this] { staircase_.correct_timer_tick(); })),
+      timer2_(make_timer(*this, u"Timer2"_s, [this] { staircase_.wrong_timer_tick(); })),
       staircase_(fields_.counters, *this, timer1_, timer2_) {
     make_controls(kControls, *this);
     // Made after the labels and the panel, so the E lies over them; buttons and the text field
@@ -154,6 +148,12 @@ QString Form4::print_failure_notice() {
     return u"印刷できませんでした"_s;
 }
 
+void Form4::closeEvent(QCloseEvent* event) {
+    timer1_.disarm();
+    timer2_.disarm();
+    ModeWindow::closeEvent(event);
+}
+
 void Form4::connect_answer_pad() {
     for (std::size_t i = 0; i < kAnswerPad.size(); ++i) {
         const auto [name, answer] = kAnswerPad[i];
@@ -161,8 +161,6 @@ void Form4::connect_answer_pad() {
         connect(answer_buttons_[i], &QPushButton::clicked, this,
                 [this, answer] { staircase_.press(answer); });
     }
-    connect(&timer1_.timer(), &QTimer::timeout, this, [this] { staircase_.correct_timer_tick(); });
-    connect(&timer2_.timer(), &QTimer::timeout, this, [this] { staircase_.wrong_timer_tick(); });
 }
 
 void Form4::order_tabs() {

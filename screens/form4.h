@@ -1,18 +1,19 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 
 #include "core/presentation.h"
 #include "core/staircase.h"
 #include "screens/hard_copy.h"
 #include "screens/mode_window.h"
+#include "screens/window_timer.h"
 
 namespace tivorel {
 
@@ -22,20 +23,18 @@ struct Form4Fields {
     StaircaseCounters counters;      // seikaisu, fuseikaisu
 };
 
-// Timer1 or Timer2 of Form4: a window timer that ticks once, kAnswerDelayMs after it is armed,
-// and goes with the window.
+// Timer1 or Timer2 of Form4: ticks once, kAnswerDelayMs after it is armed; the staircase
+// disarms it at its tick.
 class AnswerDelay final : public OneShot {
 public:
-    AnswerDelay(QWidget& window, const QString& name);
+    explicit AnswerDelay(std::unique_ptr<WindowTimer> timer) : timer_(std::move(timer)) {}
 
-    QTimer& timer() const { return *timer_; }
-
-    bool armed() const override { return timer_->isActive(); }
-    void arm() override { timer_->start(); }
+    bool armed() const override { return timer_->is_active(); }
+    void arm() override { timer_->start(kAnswerDelayMs); }
     void disarm() override { timer_->stop(); }
 
 private:
-    QTimer* timer_;  // a child of the window
+    std::unique_ptr<WindowTimer> timer_;
 };
 
 // The measurement-mode screen: the answer pad drives the staircase, the result sentence tells the
@@ -43,12 +42,18 @@ private:
 class Form4 final : public ModeWindow, private MeasurementScreen {
 public:
     // printer: where the hard copy goes; none: the system's default printer, or its print dialog.
-    Form4(Form4Fields& fields, const ModeContext& context, HardCopyPrinter* printer = nullptr);
+    // make_timer makes Timer1 and Timer2, the answer delays.
+    Form4(Form4Fields& fields, const ModeContext& context, HardCopyPrinter* printer = nullptr,
+          const TimerFactory& make_timer = make_precise_timer);
 
     void load() override;
 
     // The text that tells the user that the hard copy could not be printed.
     static QString print_failure_notice();
+
+protected:
+    // A pending answer goes with the window.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The staircase's view of the window.

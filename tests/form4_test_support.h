@@ -1,0 +1,245 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointF>
+#include <QPushButton>
+#include <QRect>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/random_source.h"
+#include "screens/control_table.h"
+#include "screens/fonts.h"
+#include "screens/form4.h"
+#include "screens/optotype_image.h"
+#include "screens/window_timer.h"
+#include "tests/print/pdf_probe.h"
+#include "tests/virtual_clock.h"
+
+// What the tests of the measurement-mode screen share: a run of the program as Form4 sees it,
+// time that moves when the test says so, and ways to answer and to look at the window.
+namespace tivorel::testing {
+
+// Japanese regional settings, as on the systems the screens were designed for.
+inline void pin_form4_locale() {
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    install_japanese_font_fallbacks();
+}
+
+class BeepCounter final : public Bell {
+public:
+    void ring() override { ++beeps; }
+    int beeps = 0;
+};
+
+// A window timer that runs on a VirtualClock.
+class VirtualWindowTimer final : public WindowTimer {
+public:
+    VirtualWindowTimer(VirtualClock& clock, std::function<void()> on_tick)
+        : timer_(clock, std::move(on_tick)) {}
+
+    void start(std::int32_t period_ms) override { timer_.start(period_ms); }
+    void stop() override { timer_.stop(); }
+    bool is_active() const override { return timer_.active(); }
+
+private:
+    VirtualTimer timer_;
+};
+
+// One run of the program as the measurement screen sees it: the top screen's fields, the bell,
+// repeatable draws, Form4's lasting fields and, for windows that want it, virtual time.
+struct Form4Run {
+    BeepCounter bell;
+    ClockedRandomSource random{20240611, [] { return std::uint64_t{0}; }};
+    CalibrationTexts calibration{"300", "61", "61"};
+    int program_ends = 0;
+    ModeContext context{bell, random, [this] { return calibration; }, [this] { ++program_ends; }};
+    Form4Fields fields;
+    VirtualClock clock;
+
+    TimerFactory virtual_timers() {
+        return
+            [this](QWidget&, const QString&, std::function<void()> on_tick) -> std::unique_ptr<WindowTimer> {
+                return std::make_unique<VirtualWindowTimer>(clock, std::move(on_tick));
+            };
+    }
+};
+
+inline QWidget& widget(const QWidget& window, const std::string& name) {
+    return control<QWidget>(window, name);
+}
+
+inline std::string image_name(int orientation) {
+    return "Image1(" + std::to_string(orientation) + ")";
+}
+
+// The direction buttons, by the orientation they answer.
+inline const char* answer_button(int orientation) {
+    static const char* const names[] = {"Command4", "Command5", "Command6", "Command7"};
+    return names[orientation];
+}
+
+// The one E shown; -1 when none is, -2 when more than one is.
+inline int shown_image(const QWidget& form4) {
+    int shown = -1;
+    for (int k = 0; k < kOrientationCount; ++k) {
+        if (!widget(form4, image_name(k)).isHidden()) {
+            shown = shown == -1 ? k : -2;
+        }
+    }
+    return shown;
+}
+
+inline OptotypeImage& shown_optotype(const QWidget& form4) {
+    return control<OptotypeImage>(form4, image_name(shown_image(form4)));
+}
+
+inline int level(const QWidget& form4) {
+    return control<QScrollBar>(form4, "VScroll1").value();
+}
+
+inline void click(const QWidget& window, const std::string& button) {
+    QTest::mouseClick(&control<QPushButton>(window, button), Qt::LeftButton);
+}
+
+// One press on the answer pad: 'C' the direction of the E on screen, 'W' another direction,
+// '?' the "？" button.
+inline void press(const QWidget& form4, char answer) {
+    const int shown = shown_image(form4);
+    switch (answer) {
+        case 'C':
+            click(form4, answer_button(shown));
+            break;
+        case 'W':
+            click(form4, answer_button((shown + 1) % kOrientationCount));
+            break;
+        default:
+            click(form4, "Command8");
+            break;
+    }
+}
+
+inline QString text_of(const QWidget& window, const std::string& name) {
+    if (auto* field = window.findChild<QLineEdit*>(object_name(name))) {
+        return field->text();
+    }
+    return control<QLabel>(window, name).text();
+}
+
+inline bool operator==(const PresentationState& a, const PresentationState& b) {
+    return a.houkou == b.houkou && a.zenkai == b.zenkai;
+}
+
+// Everything that makes up the state of an open Form4, to tell whether something changed it.
+struct Form4Snapshot {
+    int level = 0;
+    StaircaseCounters counters;
+    PresentationState presentation;
+    QStringList texts;
+    QStringList shown_controls;
+    QImage look;
+
+    friend bool operator==(const Form4Snapshot&, const Form4Snapshot&) = default;
+};
+
+inline Form4Snapshot snapshot(QWidget& form4, const Form4Fields& fields) {
+    Form4Snapshot taken{level(form4), fields.counters, fields.presentation, {}, {}, form4.grab().toImage()};
+    for (const char* name : {"Text1", "Label4", "Label5"}) {
+        taken.texts << text_of(form4, name);
+    }
+    for (const QWidget* child : form4.findChildren<QWidget*>()) {
+        // A tool tip is a window of its own.
+        if (!child->isHidden() && !child->isWindow()) {
+            taken.shown_controls << child->objectName();
+        }
+    }
+    return taken;
+}
+
+// Where the picture of a window lands on a page rasterised at some resolution.
+struct PagePlacement {
+    double scale = 0;  // page pixels per window pixel
+    QPointF origin;    // the window's top-left corner, page pixels
+
+    QRect map(const QRect& window_rect) const {
+        return QRectF(origin + QPointF(window_rect.topLeft()) * scale, QSizeF(window_rect.size()) * scale)
+            .toAlignedRect();
+    }
+};
+
+// A hard copy is as large as the printable area allows, with its proportions kept, in the middle.
+inline PagePlacement fitted_placement(QSize window, const QRectF& printable_inches, int dpi) {
+    const QRectF printable(printable_inches.topLeft() * dpi, printable_inches.size() * dpi);
+    const double scale = std::min(printable.width() / window.width(), printable.height() / window.height());
+    return {scale, printable.center() - QPointF(window.width(), window.height()) * scale / 2};
+}
+
+// A part of the window that must show on paper: pixels of one colour inside a control's box.
+struct PrintedFeature {
+    const char* what;
+    std::string control;
+    QColor colour;
+};
+
+// The pink answer panel, the cyan result box and the black E.
+inline std::vector<PrintedFeature> result_features(const QWidget& form4) {
+    return {{"pink answer panel", "Shape1", QColor(255, 192, 192)},
+            {"cyan result box", "Label4", QColor(128, 255, 255)},
+            {"black E", image_name(shown_image(form4)), QColor(Qt::black)}};
+}
+
+// Bounds of the pixels within tolerance of colour inside area; empty when there are none.
+inline QRect colour_bounds(const QImage& image, const QColor& colour, int tolerance, const QRect& area) {
+    const QRect within = area & image.rect();
+    const QRect found = print_test::boundsOfColour(image.copy(within), colour, tolerance);
+    return found.isEmpty() ? found : found.translated(within.topLeft());
+}
+
+inline bool edges_within(const QRect& found, const QRect& expected, int slack) {
+    return std::abs(found.left() - expected.left()) <= slack &&
+           std::abs(found.top() - expected.top()) <= slack &&
+           std::abs(found.right() - expected.right()) <= slack &&
+           std::abs(found.bottom() - expected.bottom()) <= slack;
+}
+
+inline QString describe(const QRect& rect) {
+    return QStringLiteral("(%1,%2 %3x%4)").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// Whether the page shows each feature of the window where the fitted, centred picture of the
+// window puts it; the reason when it does not.
+inline QString page_mismatch(const QImage& page, const QImage& window_look, const QWidget& form4,
+                             const PagePlacement& placement) {
+    // Scaling and anti-aliasing may move an edge by a little more than one page pixel per
+    // window pixel.
+    const int slack = static_cast<int>(std::ceil(placement.scale)) + 1;
+    for (const PrintedFeature& feature : result_features(form4)) {
+        const QRect box = widget(form4, feature.control).geometry();
+        const QRect on_screen = colour_bounds(window_look, feature.colour, 8, box);
+        if (on_screen.isEmpty()) {
+            return QStringLiteral("the window shows no %1").arg(QLatin1StringView(feature.what));
+        }
+        const QRect expected = placement.map(on_screen);
+        const QRect on_paper = colour_bounds(page, feature.colour, 48,
+                                             placement.map(box).adjusted(-slack, -slack, slack, slack));
+        if (!edges_within(on_paper, expected, slack)) {
+            return QStringLiteral("%1 at %2 instead of %3")
+                .arg(QLatin1StringView(feature.what), describe(on_paper), describe(expected));
+        }
+    }
+    return {};
+}
+
+}  // namespace tivorel::testing

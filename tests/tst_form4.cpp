@@ -1,0 +1,681 @@
+#include <map>
+
+#include <QApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+
+#include "assets/answer_picture.h"
+#include "tests/form4_test_support.h"
+
+namespace tivorel::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr QRgb kBlack = 0xff000000;
+constexpr QRgb kPink = 0xffffc0c0;
+
+const std::vector<std::string> kAnswerPad{"Command4", "Command5", "Command6", "Command7", "Command8"};
+const std::vector<std::string> kResultSentence{"Label3(0)", "Label3(1)", "Label3(2)", "Label3(3)",
+                                               "Text1",     "Label4",    "Label5"};
+
+// A window opened as the program opens it: made, loaded, then shown.
+class OpenForm4 {
+public:
+    explicit OpenForm4(Form4Run& run, HardCopyPrinter* printer = nullptr)
+        : window(run.fields, run.context, printer, run.virtual_timers()) {
+        window.load();
+        window.show();
+    }
+    operator QWidget&() { return window; }
+
+    Form4 window;
+};
+
+bool all_shown(const QWidget& form4, const std::vector<std::string>& names) {
+    return std::all_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return !widget(form4, name).isHidden(); });
+}
+
+bool all_hidden(const QWidget& form4, const std::vector<std::string>& names) {
+    return std::none_of(names.begin(), names.end(),
+                        [&](const std::string& name) { return !widget(form4, name).isHidden(); });
+}
+
+bool in_result_state(const QWidget& form4) {
+    return all_hidden(form4, kAnswerPad) && all_shown(form4, kResultSentence) &&
+           !widget(form4, "Command9").isHidden();
+}
+
+bool in_test_state(const QWidget& form4) {
+    return all_shown(form4, kAnswerPad) && all_hidden(form4, kResultSentence) &&
+           widget(form4, "Command9").isHidden();
+}
+
+// Answers one after the other, each taking effect before the next press.
+void answer(Form4Run& run, const QWidget& form4, const QString& script) {
+    for (const QChar answer : script) {
+        press(form4, answer.toLatin1());
+        run.clock.run_for(kAnswerDelayMs);
+    }
+}
+
+// Prints a PDF file, or cannot begin a page, or stands for a user who closes the print dialog.
+class TestPrinter final : public HardCopyPrinter {
+public:
+    enum class Kind { pdf_file, cannot_begin, declined };
+
+    TestPrinter(Kind kind, QString path) : kind_(kind), path_(std::move(path)) {}
+
+    std::unique_ptr<QPrinter> choose_printer(QWidget&) override {
+        ++asked;
+        if (kind_ == Kind::declined) {
+            return nullptr;
+        }
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path_);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printable_inches = printer->pageLayout().paintRect(QPageLayout::Inch);
+        return printer;
+    }
+
+    int asked = 0;
+    QRectF printable_inches;
+
+private:
+    Kind kind_;
+    QString path_;
+};
+
+// The middle of a widget's box in the window, in pixels with halves.
+QPointF middle(const QWidget& form4, const std::string& name) {
+    return QRectF(widget(form4, name).geometry()).center();
+}
+
+}  // namespace
+}  // namespace tivorel::testing
+
+Q_DECLARE_METATYPE(tivorel::StaircaseCounters)
+Q_DECLARE_METATYPE(tivorel::testing::TestPrinter::Kind)
+
+namespace tivorel::testing {
+
+class TestForm4 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { pin_form4_locale(); }
+    void init() { QToolTip::hideText(); }
+
+    void opensWithATestAtLevel1();
+    void scriptedAnswersEndAsTheStaircaseSays_data();
+    void scriptedAnswersEndAsTheStaircaseSays();
+    void answerTakesEffectOneDelayAfterThePress();
+    void pressesBeforeTheTickCountAgainstTheSameE();
+    void correctAndWrongWithinTheDelayBothCount_data();
+    void correctAndWrongWithinTheDelayBothCount();
+    void pendingTickAfterTheEndPresentsBesideTheResult_data();
+    void pendingTickAfterTheEndPresentsBesideTheResult();
+    void remeasureStartsAFreshTest();
+    void distanceDisplayIsRefreshedByEveryPresentation();
+    void closingDiscardsAPendingAnswer_data();
+    void closingDiscardsAPendingAnswer();
+    void windowTimersTickOnceAfterTheDelay();
+    void answerPadIsADiamondOnItsPanel();
+    void answerPicturesShowTheWholeEUnscaled();
+    void controlsKeepTheirPlacesWhenResized();
+    void tabOrderSkipsHiddenControls_data();
+    void tabOrderSkipsHiddenControls();
+    void enterAndSpaceActOnTheFocusedButton();
+    void hardCopyIsTheWindowFittedOnOnePage();
+    void printingThatDoesNotHappenChangesNothing_data();
+    void printingThatDoesNotHappenChangesNothing();
+};
+
+void TestForm4::opensWithATestAtLevel1() {
+    Form4Run run;
+    run.fields.counters = {0, 2};  // as a test ended earlier in the run left them
+    run.calibration.distance = "450";
+    OpenForm4 form4(run);
+    QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
+
+    QCOMPARE(form4.window.windowTitle(), u"Form4"_s);
+    QCOMPARE(form4.window.size(), QSize(1038, 665));  // 15570 x 9975 twips
+    QCOMPARE(level(form4), 1);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
+    QVERIFY(in_test_state(form4));
+    QCOMPARE(run.bell.beeps, 1);
+    // The first E of the run is not the upward one, which counts as shown before.
+    QVERIFY(shown_image(form4) > 0);
+    QCOMPARE(text_of(form4, "Text1"), u"450"_s);
+}
+
+void TestForm4::scriptedAnswersEndAsTheStaircaseSays_data() {
+    QTest::addColumn<QString>("script");  // C correct, W another direction, ? the "？" button
+    QTest::addColumn<int>("level");
+    QTest::addColumn<StaircaseCounters>("counters");
+    QTest::addColumn<QString>("logmar");  // empty: the test goes on
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<int>("beeps");
+
+    const QString all_levels = u"C"_s.repeated(20);
+    QTest::newRow("22 correct from the start") << all_levels + u"CC"_s << 11 << StaircaseCounters{2, 0}
+                                               << u"logMAR 0.0以下"_s << u"小数視力 1.0以上"_s << 22;
+    QTest::newRow("？ twice at level 1")
+        << u"??"_s << 1 << StaircaseCounters{0, 2} << u"logMAR 1.0超"_s << u"小数視力 0.1未満"_s << 2;
+    QTest::newRow("？ and a wrong direction at level 1")
+        << u"?W"_s << 1 << StaircaseCounters{0, 2} << u"logMAR 1.0超"_s << u"小数視力 0.1未満"_s << 2;
+    QTest::newRow("two wrong at level 2")
+        << u"CCWW"_s << 2 << StaircaseCounters{0, 2} << u"logMAR 1.0"_s << u"（小数視力 0.10）"_s << 4;
+    QTest::newRow("two wrong at level 9") << u"C"_s.repeated(16) + u"WW"_s << 9 << StaircaseCounters{0, 2}
+                                          << u"logMAR 0.3"_s << u"（小数視力 0.50）"_s << 18;
+    QTest::newRow("two wrong at level 11") << all_levels + u"W?"_s << 11 << StaircaseCounters{0, 2}
+                                           << u"logMAR 0.1"_s << u"（小数視力 0.79）"_s << 22;
+    QTest::newRow("alternating answers never end")
+        << u"CWCWCWCW"_s << 1 << StaircaseCounters{0, 1} << QString() << QString() << 9;
+    QTest::newRow("a wrong answer between resets the correct count")
+        << u"CWC"_s << 1 << StaircaseCounters{1, 0} << QString() << QString() << 4;
+    QTest::newRow("an earlier wrong answer is forgotten")
+        << u"WCC"_s << 2 << StaircaseCounters{0, 0} << QString() << QString() << 4;
+}
+
+void TestForm4::scriptedAnswersEndAsTheStaircaseSays() {
+    QFETCH(QString, script);
+    QFETCH(int, level);
+    QFETCH(StaircaseCounters, counters);
+    QFETCH(QString, logmar);
+    QFETCH(QString, decimal);
+    QFETCH(int, beeps);
+
+    Form4Run run;
+    OpenForm4 form4(run);
+    std::map<int, float> e_width_at_level{{1, shown_optotype(form4).twips_width()}};
+    for (const QChar answer : script) {
+        const int before = shown_image(form4);
+        const int beeps_before = run.bell.beeps;
+        press(form4, answer.toLatin1());
+        run.clock.run_for(kAnswerDelayMs);
+        QCOMPARE(shown_image(form4) >= 0, true);
+        if (run.bell.beeps > beeps_before) {
+            QVERIFY(shown_image(form4) != before);  // a new E never opens as the one before
+            e_width_at_level.try_emplace(tivorel::testing::level(form4), shown_optotype(form4).twips_width());
+        }
+    }
+
+    QCOMPARE(tivorel::testing::level(form4), level);
+    QCOMPARE(run.fields.counters, counters);
+    QCOMPARE(run.bell.beeps, beeps);
+    if (logmar.isEmpty()) {
+        QVERIFY(in_test_state(form4));
+        return;
+    }
+    QVERIFY(in_result_state(form4));
+    QCOMPARE(text_of(form4, "Label4"), logmar);
+    QCOMPARE(text_of(form4, "Label5"), decimal);
+    QCOMPARE(text_of(form4, "Text1"), u"300"_s);
+    // The E presented last stays, at the size of the level where the test ended.
+    QVERIFY(shown_image(form4) >= 0);
+    QCOMPARE(shown_optotype(form4).twips_width(), e_width_at_level.at(level));
+    if (level > 1) {
+        QVERIFY(shown_optotype(form4).twips_width() < e_width_at_level.at(level - 1));
+    }
+}
+
+void TestForm4::answerTakesEffectOneDelayAfterThePress() {
+    Form4Run run;
+    OpenForm4 form4(run);
+    press(form4, 'C');
+    run.clock.run_for(kAnswerDelayMs - 1);
+    QCOMPARE(run.bell.beeps, 1);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
+    run.clock.run_for(1);
+    QCOMPARE(run.bell.beeps, 2);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{1, 0}));
+}
+
+void TestForm4::pressesBeforeTheTickCountAgainstTheSameE() {
+    Form4Run run;
+    OpenForm4 form4(run);
+    const int e = shown_image(form4);
+    // Three presses of the right direction, the last 60 ms after the first, all while the first E
+    // stands.
+    press(form4, 'C');
+    press(form4, 'C');
+    run.clock.run_for(60);
+    press(form4, 'C');
+    QCOMPARE(shown_image(form4), e);
+    run.clock.run_for(kAnswerDelayMs - 60);
+    // The correct presses became one answer at the first press's tick; the second press did not
+    // postpone it.
+    QCOMPARE(run.bell.beeps, 2);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{1, 0}));
+    run.clock.run_for(kAnswerDelayMs);
+    QCOMPARE(run.bell.beeps, 2);
+}
+
+void TestForm4::correctAndWrongWithinTheDelayBothCount_data() {
+    QTest::addColumn<QString>("before");   // answers that took effect already
+    QTest::addColumn<QString>("presses");  // two presses 40 ms apart, judged against one E
+    QTest::addColumn<int>("level_after_first");
+    QTest::addColumn<StaircaseCounters>("after_first");
+    QTest::addColumn<int>("level_after_second");
+    QTest::addColumn<StaircaseCounters>("after_second");
+
+    QTest::newRow("correct then wrong, one correct counted before")
+        << u"C"_s << u"CW"_s << 2 << StaircaseCounters{0, 0} << 2 << StaircaseCounters{0, 1};
+    QTest::newRow("wrong then correct, one correct counted before")
+        << u"C"_s << u"WC"_s << 1 << StaircaseCounters{0, 1} << 1 << StaircaseCounters{1, 0};
+    QTest::newRow("？ then correct at the start")
+        << QString() << u"?C"_s << 1 << StaircaseCounters{0, 1} << 1 << StaircaseCounters{1, 0};
+}
+
+void TestForm4::correctAndWrongWithinTheDelayBothCount() {
+    QFETCH(QString, before);
+    QFETCH(QString, presses);
+    QFETCH(int, level_after_first);
+    QFETCH(StaircaseCounters, after_first);
+    QFETCH(int, level_after_second);
+    QFETCH(StaircaseCounters, after_second);
+
+    Form4Run run;
+    OpenForm4 form4(run);
+    answer(run, form4, before);
+    const int beeps = run.bell.beeps;
+    press(form4, presses[0].toLatin1());
+    run.clock.run_for(40);
+    press(form4, presses[1].toLatin1());
+
+    run.clock.run_for(kAnswerDelayMs - 40);
+    QCOMPARE(level(form4), level_after_first);
+    QCOMPARE(run.fields.counters, after_first);
+    QCOMPARE(run.bell.beeps, beeps + 1);
+    run.clock.run_for(40);
+    QCOMPARE(level(form4), level_after_second);
+    QCOMPARE(run.fields.counters, after_second);
+    QCOMPARE(run.bell.beeps, beeps + 2);
+    QVERIFY(in_test_state(form4));
+}
+
+void TestForm4::pendingTickAfterTheEndPresentsBesideTheResult_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("presses");  // the ending answer, then one of the other kind 30 ms later
+    QTest::addColumn<int>("level");
+    QTest::addColumn<StaircaseCounters>("counters");
+    QTest::addColumn<QString>("logmar");
+    QTest::addColumn<QString>("decimal");
+
+    QTest::newRow("correct pending after two wrong at level 1")
+        << u"W"_s << u"WC"_s << 1 << StaircaseCounters{1, 0} << u"logMAR 1.0超"_s << u"小数視力 0.1未満"_s;
+    QTest::newRow("correct pending after ？ ends at level 3")
+        << u"CCCCW"_s << u"?C"_s << 3 << StaircaseCounters{1, 0} << u"logMAR 0.9"_s << u"（小数視力 0.13）"_s;
+    QTest::newRow("？ pending after two correct at level 11")
+        << u"C"_s.repeated(21) << u"C?"_s << 11 << StaircaseCounters{0, 1} << u"logMAR 0.0以下"_s
+        << u"小数視力 1.0以上"_s;
+}
+
+void TestForm4::pendingTickAfterTheEndPresentsBesideTheResult() {
+    QFETCH(QString, before);
+    QFETCH(QString, presses);
+    QFETCH(int, level);
+    QFETCH(StaircaseCounters, counters);
+    QFETCH(QString, logmar);
+    QFETCH(QString, decimal);
+
+    Form4Run run;
+    OpenForm4 form4(run);
+    answer(run, form4, before);
+    press(form4, presses[0].toLatin1());
+    run.clock.run_for(30);
+    press(form4, presses[1].toLatin1());
+    run.clock.run_for(kAnswerDelayMs - 30);
+    QVERIFY(in_result_state(form4));
+    const int last_e = shown_image(form4);
+    const int beeps = run.bell.beeps;
+
+    run.clock.run_for(30);
+    QCOMPARE(run.bell.beeps, beeps + 1);
+    QVERIFY(shown_image(form4) >= 0);
+    QVERIFY(shown_image(form4) != last_e);
+    QCOMPARE(tivorel::testing::level(form4), level);
+    QCOMPARE(run.fields.counters, counters);
+    QVERIFY(in_result_state(form4));
+    QCOMPARE(text_of(form4, "Label4"), logmar);
+    QCOMPARE(text_of(form4, "Label5"), decimal);
+
+    // 再測定 works as always.
+    click(form4, "Command9");
+    QVERIFY(in_test_state(form4));
+    QCOMPARE(tivorel::testing::level(form4), 1);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
+}
+
+void TestForm4::remeasureStartsAFreshTest() {
+    Form4Run run;
+    OpenForm4 form4(run);
+    answer(run, form4, u"CCCCWW"_s);
+    QVERIFY(in_result_state(form4));
+    const int last_e = shown_image(form4);
+    const int beeps = run.bell.beeps;
+
+    click(form4, "Command9");
+    QVERIFY(in_test_state(form4));
+    QCOMPARE(level(form4), 1);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
+    QCOMPARE(run.bell.beeps, beeps + 1);
+    QVERIFY(shown_image(form4) >= 0);
+    QVERIFY(shown_image(form4) != last_e);
+    // The old result is hidden, not wiped; the next result writes over it.
+    QCOMPARE(text_of(form4, "Label4"), u"logMAR 0.9"_s);
+
+    answer(run, form4, u"??"_s);
+    QVERIFY(in_result_state(form4));
+    QCOMPARE(text_of(form4, "Label4"), u"logMAR 1.0超"_s);
+}
+
+void TestForm4::distanceDisplayIsRefreshedByEveryPresentation() {
+    Form4Run run;
+    run.calibration.distance = "300.0";
+    OpenForm4 form4(run);
+    answer(run, form4, u"??"_s);
+    auto& distance = control<QLineEdit>(form4, "Text1");
+    QCOMPARE(distance.text(), u"300.0"_s);
+    QVERIFY(!distance.isReadOnly());
+
+    distance.setFocus();
+    distance.selectAll();
+    QTest::keyClicks(&distance, u"750"_s);
+    QCOMPARE(distance.text(), u"750"_s);
+    QCOMPARE(text_of(form4, "Label4"), u"logMAR 1.0超"_s);  // typing changes only the display
+
+    click(form4, "Command9");
+    QCOMPARE(distance.text(), u"300.0"_s);
+}
+
+void TestForm4::closingDiscardsAPendingAnswer_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pending");
+
+    QTest::newRow("correct answer pending") << u"C"_s << u"C"_s;
+    QTest::newRow("ending answer pending") << u"W"_s << u"W"_s;
+    QTest::newRow("both answers pending") << u"CC"_s << u"CW"_s;
+}
+
+void TestForm4::closingDiscardsAPendingAnswer() {
+    QFETCH(QString, before);
+    QFETCH(QString, pending);
+
+    Form4Run run;
+    int last_e = -1;
+    {
+        OpenForm4 form4(run);
+        answer(run, form4, before);
+        for (const QChar answer : pending) {
+            press(form4, answer.toLatin1());
+        }
+        last_e = shown_image(form4);
+        const StaircaseCounters counters = run.fields.counters;
+        const int beeps = run.bell.beeps;
+        QVERIFY(form4.window.close());
+        run.clock.run_for(10 * kAnswerDelayMs);
+        QCOMPARE(run.fields.counters, counters);
+        QCOMPARE(run.bell.beeps, beeps);
+    }
+
+    const int beeps = run.bell.beeps;
+    OpenForm4 again(run);
+    QVERIFY(in_test_state(again));
+    QCOMPARE(level(again), 1);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
+    QCOMPARE(run.bell.beeps, beeps + 1);
+    QVERIFY(shown_image(again) >= 0);
+    QVERIFY(shown_image(again) != last_e);
+    run.clock.run_for(10 * kAnswerDelayMs);
+    QCOMPARE(run.bell.beeps, beeps + 1);
+}
+
+void TestForm4::windowTimersTickOnceAfterTheDelay() {
+    Form4Run run;
+    Form4 form4(run.fields, run.context);
+    form4.load();
+    form4.show();
+    auto* timer1 = form4.findChild<QTimer*>(u"Timer1"_s);
+    auto* timer2 = form4.findChild<QTimer*>(u"Timer2"_s);
+    QVERIFY(timer1 != nullptr && timer2 != nullptr);
+    QVERIFY(!timer1->isActive() && !timer2->isActive());
+    QSignalSpy correct_ticks(timer1, &QTimer::timeout);
+    QSignalSpy wrong_ticks(timer2, &QTimer::timeout);
+
+    press(form4, 'C');
+    press(form4, 'W');
+    for (QTimer* timer : {timer1, timer2}) {
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), kAnswerDelayMs);
+        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
+    }
+    QTRY_COMPARE(run.bell.beeps, 3);
+    QCOMPARE(correct_ticks.count(), 1);
+    QCOMPARE(wrong_ticks.count(), 1);
+    QVERIFY(!timer1->isActive() && !timer2->isActive());
+    QCOMPARE(run.fields.counters, (StaircaseCounters{0, 1}));  // the correct answer counted first
+}
+
+void TestForm4::answerPadIsADiamondOnItsPanel() {
+    Form4Run run;
+    OpenForm4 form4(run);
+    QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
+    const QRect up = widget(form4, "Command4").geometry();
+    const QRect right = widget(form4, "Command5").geometry();
+    const QRect down = widget(form4, "Command6").geometry();
+    const QRect left = widget(form4, "Command7").geometry();
+    const QRect unsure = widget(form4, "Command8").geometry();
+
+    QCOMPARE(up.left(), down.left());
+    QCOMPARE(left.top(), right.top());
+    for (const auto& [a, b] : {std::pair{up, left}, {up, right}, {down, left}, {down, right}}) {
+        QCOMPARE((a & b).size(), QSize(1, 1));  // neighbours overlap by one pixel at their corners
+    }
+    QCOMPARE(unsure.top() - up.bottom() - 1, 7);
+    QCOMPARE(down.top() - unsure.bottom() - 1, 7);
+    QCOMPARE(unsure.left() - left.right() - 1, 7);
+    QCOMPARE(right.left() - unsure.right() - 1, 7);
+    const QPointF centre = QRectF(up | down | left | right).center();
+    for (const char* name : {"Command8", "Command9", "Shape1"}) {
+        QCOMPARE(middle(form4, name), centre);
+    }
+
+    // The panel shows around the buttons and in the gaps between them, never over them.
+    const QImage look = form4.window.grab().toImage();
+    const QRect panel = widget(form4, "Shape1").geometry();
+    QCOMPARE(look.pixel(panel.left() + 20, panel.top() + 20), kPink);
+    QCOMPARE(look.pixel(up.left() - 3, up.bottom() - 3), kPink);
+    for (const QRect& button : {up, right, down, left, unsure}) {
+        QVERIFY(colour_bounds(look, QColor(kPink), 0, button.adjusted(1, 1, -1, -1)).isEmpty());
+    }
+}
+
+void TestForm4::answerPicturesShowTheWholeEUnscaled() {
+    Form4Run run;
+    OpenForm4 form4(run);
+    QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
+    for (int orientation = 0; orientation < kOrientationCount; ++orientation) {
+        QWidget& button = widget(form4, answer_button(orientation));
+        const QImage look = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = answer_button_picture(static_cast<Orientation>(orientation));
+        // The picture's middle on the button's middle: the picture is larger, so it starts outside.
+        const QPoint offset((picture.width() - look.width()) / 2, (picture.height() - look.height()) / 2);
+        const QRect e = colour_bounds(look, QColor(kBlack), 0, look.rect());
+        QCOMPARE(e.size(), QSize(38, 38));
+        for (int y = e.top() - 1; y <= e.bottom() + 1; ++y) {
+            for (int x = e.left() - 1; x <= e.right() + 1; ++x) {
+                const bool black_on_button = look.pixel(x, y) == kBlack;
+                const bool black_in_picture = picture.pixel(QPoint(x, y) + offset) == kBlack;
+                QVERIFY2(
+                    black_on_button == black_in_picture,
+                    qPrintable(
+                        u"%1 at %2,%3"_s.arg(QLatin1StringView(answer_button(orientation))).arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+void TestForm4::controlsKeepTheirPlacesWhenResized() {
+    Form4Run run;
+    OpenForm4 form4(run);
+    QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
+    const auto places = [&form4] {
+        QList<QRect> all;
+        for (const QWidget* child : form4.window.findChildren<QWidget*>()) {
+            all << child->geometry();
+        }
+        return all;
+    };
+    const QList<QRect> designed = places();
+    for (const QSize size : {QSize(1400, 900), QSize(500, 300)}) {
+        form4.window.resize(size);
+        QCOMPARE(places(), designed);
+    }
+    form4.window.showMaximized();
+    QCOMPARE(places(), designed);
+}
+
+void TestForm4::tabOrderSkipsHiddenControls_data() {
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("during the test") << QString()
+                                     << QStringList{u"Command8"_s, u"Command7"_s, u"Command6"_s,
+                                                    u"Command5"_s, u"Command4"_s, u"Command3"_s,
+                                                    u"Command2"_s, u"Command1"_s, u"Command10"_s};
+    QTest::newRow("in the result state")
+        << u"??"_s << QStringList{u"Text1"_s,    u"Command3"_s, u"Command2"_s,
+                                  u"Command1"_s, u"Command9"_s, u"Command10"_s};
+}
+
+void TestForm4::tabOrderSkipsHiddenControls() {
+    QFETCH(QString, answers);
+    QFETCH(QStringList, order);
+
+    Form4Run run;
+    OpenForm4 form4(run);
+    QVERIFY(QTest::qWaitForWindowActive(&form4.window));
+    QCOMPARE(QApplication::focusWidget(), &widget(form4, "Command10"));
+    answer(run, form4, answers);
+    widget(form4, "Command10").setFocus();
+    for (const QString& next : order) {
+        QTest::keyClick(form4.window.windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    }
+}
+
+void TestForm4::enterAndSpaceActOnTheFocusedButton() {
+    Form4Run run;
+    TestPrinter printer(TestPrinter::Kind::declined, {});
+    OpenForm4 form4(run, &printer);
+    QVERIFY(QTest::qWaitForWindowActive(&form4.window));
+
+    // The print button has the focus when the window opens.
+    QTest::keyClick(form4.window.windowHandle(), Qt::Key_Return);
+    QCOMPARE(printer.asked, 1);
+    QTest::keyClick(form4.window.windowHandle(), Qt::Key_Space);
+    QCOMPARE(printer.asked, 2);
+
+    // Enter on an answer button answers; Enter in the distance display clicks nothing.
+    widget(form4, answer_button(shown_image(form4))).setFocus();
+    QTest::keyClick(form4.window.windowHandle(), Qt::Key_Enter);
+    run.clock.run_for(kAnswerDelayMs);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{1, 0}));
+    answer(run, form4, u"??"_s);
+    widget(form4, "Text1").setFocus();
+    QTest::keyClick(form4.window.windowHandle(), Qt::Key_Return);
+    run.clock.run_for(kAnswerDelayMs);
+    QCOMPARE(printer.asked, 2);
+    QVERIFY(in_result_state(form4));
+}
+
+void TestForm4::hardCopyIsTheWindowFittedOnOnePage() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pdf = folder.filePath(u"form4.pdf"_s);
+    Form4Run run;
+    TestPrinter printer(TestPrinter::Kind::pdf_file, pdf);
+    OpenForm4 form4(run, &printer);
+    QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
+    // The result state, with a correct answer given just after the ending one still pending.
+    answer(run, form4, u"CCCCW"_s);
+    press(form4, 'W');
+    run.clock.run_for(30);
+    press(form4, 'C');
+    run.clock.run_for(kAnswerDelayMs - 30);
+    QVERIFY(in_result_state(form4));
+    widget(form4, "Command10").setFocus();
+    const Form4Snapshot before = snapshot(form4, run.fields);
+
+    click(form4, "Command10");
+
+    QCOMPARE(printer.asked, 1);
+    QVERIFY(!QToolTip::isVisible());
+    QVERIFY(snapshot(form4, run.fields) == before);
+    run.clock.run_for(30);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{1, 0}));  // the pending answer still counts
+
+    constexpr int kDpi = 100;
+    QCOMPARE(print_test::pdfPageCount(pdf), 1);
+    const QImage page = print_test::rasterisePdf(pdf, kDpi);
+    QVERIFY(!page.isNull());
+    const PagePlacement placement = fitted_placement(before.look.size(), printer.printable_inches, kDpi);
+    const QString mismatch = page_mismatch(page, before.look, form4, placement);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void TestForm4::printingThatDoesNotHappenChangesNothing_data() {
+    QTest::addColumn<TestPrinter::Kind>("kind");
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("the printer cannot begin a page") << TestPrinter::Kind::cannot_begin << true;
+    QTest::newRow("the user closes the print dialog") << TestPrinter::Kind::declined << false;
+}
+
+void TestForm4::printingThatDoesNotHappenChangesNothing() {
+    QFETCH(TestPrinter::Kind, kind);
+    QFETCH(bool, told);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Form4Run run;
+    TestPrinter printer(kind, folder.filePath(u"no such folder/form4.pdf"_s));
+    OpenForm4 form4(run, &printer);
+    QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
+    answer(run, form4, u"CCC"_s);
+    press(form4, 'W');
+    widget(form4, "Command10").setFocus();
+    const Form4Snapshot before = snapshot(form4, run.fields);
+    const QString tool_tip = widget(form4, "Command10").toolTip();
+
+    if (told) {
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+    }
+    click(form4, "Command10");
+
+    QCOMPARE(printer.asked, 1);
+    QVERIFY(snapshot(form4, run.fields) == before);
+    QCOMPARE(widget(form4, "Command10").toolTip(), tool_tip);
+    QCOMPARE(QToolTip::isVisible(), told);
+    if (told) {
+        QCOMPARE(QToolTip::text(), Form4::print_failure_notice());
+    }
+    run.clock.run_for(kAnswerDelayMs);
+    QCOMPARE(run.fields.counters, (StaircaseCounters{0, 1}));  // the pending answer still counts
+    QCOMPARE(level(form4), 2);
+}
+
+}  // namespace tivorel::testing
+
+QTEST_MAIN(tivorel::testing::TestForm4)
+#include "tst_form4.moc"
