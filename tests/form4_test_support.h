@@ -26,23 +26,19 @@
 #include "screens/optotype_image.h"
 #include "screens/window_timer.h"
 #include "tests/print/pdf_probe.h"
+#include "tests/screen_harness.h"
 #include "tests/virtual_clock.h"
 
 // What the tests of the measurement-mode screen share: a run of the program as Form4 sees it,
 // time that moves when the test says so, and ways to answer and to look at the window.
 namespace tivorel::testing {
 
-// Japanese regional settings, as on the systems the screens were designed for.
+// The regional settings of every screen test, and the Japanese fonts that a window opened without
+// the program needs.
 inline void pin_form4_locale() {
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    pin_locale();
     install_japanese_font_fallbacks();
 }
-
-class BeepCounter final : public Bell {
-public:
-    void ring() override { ++beeps; }
-    int beeps = 0;
-};
 
 // A window timer that runs on a VirtualClock.
 class VirtualWindowTimer final : public WindowTimer {
@@ -61,7 +57,7 @@ private:
 // One run of the program as the measurement screen sees it: the top screen's fields, the bell,
 // repeatable draws, Form4's lasting fields and, for windows that want it, virtual time.
 struct Form4Run {
-    BeepCounter bell;
+    CountingBell bell;
     ClockedRandomSource random{20240611, [] { return std::uint64_t{0}; }};
     CalibrationTexts calibration{"300", "61", "61"};
     int program_ends = 0;

@@ -134,6 +134,7 @@ private slots:
     void tabOrderSkipsHiddenControls_data();
     void tabOrderSkipsHiddenControls();
     void enterAndSpaceActOnTheFocusedButton();
+    void switchingModesWithAnswersPendingEndsOnTheTopScreen();
     void hardCopyIsTheWindowFittedOnOnePage();
     void printingThatDoesNotHappenChangesNothing_data();
     void printingThatDoesNotHappenChangesNothing();
@@ -151,7 +152,7 @@ void TestForm4::opensWithATestAtLevel1() {
     QCOMPARE(level(form4), 1);
     QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
     QVERIFY(in_test_state(form4));
-    QCOMPARE(run.bell.beeps, 1);
+    QCOMPARE(run.bell.rings, 1);
     // The first E of the run is not the upward one, which counts as shown before.
     QVERIFY(shown_image(form4) > 0);
     QCOMPARE(text_of(form4, "Text1"), u"450"_s);
@@ -199,11 +200,11 @@ void TestForm4::scriptedAnswersEndAsTheStaircaseSays() {
     std::map<int, float> e_width_at_level{{1, shown_optotype(form4).twips_width()}};
     for (const QChar answer : script) {
         const int before = shown_image(form4);
-        const int beeps_before = run.bell.beeps;
+        const int beeps_before = run.bell.rings;
         press(form4, answer.toLatin1());
         run.clock.run_for(kAnswerDelayMs);
         QCOMPARE(shown_image(form4) >= 0, true);
-        if (run.bell.beeps > beeps_before) {
+        if (run.bell.rings > beeps_before) {
             QVERIFY(shown_image(form4) != before);  // a new E never opens as the one before
             e_width_at_level.try_emplace(tivorel::testing::level(form4), shown_optotype(form4).twips_width());
         }
@@ -211,7 +212,7 @@ void TestForm4::scriptedAnswersEndAsTheStaircaseSays() {
 
     QCOMPARE(tivorel::testing::level(form4), level);
     QCOMPARE(run.fields.counters, counters);
-    QCOMPARE(run.bell.beeps, beeps);
+    QCOMPARE(run.bell.rings, beeps);
     if (logmar.isEmpty()) {
         QVERIFY(in_test_state(form4));
         return;
@@ -233,10 +234,10 @@ void TestForm4::answerTakesEffectOneDelayAfterThePress() {
     OpenForm4 form4(run);
     press(form4, 'C');
     run.clock.run_for(kAnswerDelayMs - 1);
-    QCOMPARE(run.bell.beeps, 1);
+    QCOMPARE(run.bell.rings, 1);
     QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
     run.clock.run_for(1);
-    QCOMPARE(run.bell.beeps, 2);
+    QCOMPARE(run.bell.rings, 2);
     QCOMPARE(run.fields.counters, (StaircaseCounters{1, 0}));
 }
 
@@ -254,10 +255,10 @@ void TestForm4::pressesBeforeTheTickCountAgainstTheSameE() {
     run.clock.run_for(kAnswerDelayMs - 60);
     // The correct presses became one answer at the first press's tick; the second press did not
     // postpone it.
-    QCOMPARE(run.bell.beeps, 2);
+    QCOMPARE(run.bell.rings, 2);
     QCOMPARE(run.fields.counters, (StaircaseCounters{1, 0}));
     run.clock.run_for(kAnswerDelayMs);
-    QCOMPARE(run.bell.beeps, 2);
+    QCOMPARE(run.bell.rings, 2);
 }
 
 void TestForm4::correctAndWrongWithinTheDelayBothCount_data() {
@@ -287,7 +288,7 @@ void TestForm4::correctAndWrongWithinTheDelayBothCount() {
     Form4Run run;
     OpenForm4 form4(run);
     answer(run, form4, before);
-    const int beeps = run.bell.beeps;
+    const int beeps = run.bell.rings;
     press(form4, presses[0].toLatin1());
     run.clock.run_for(40);
     press(form4, presses[1].toLatin1());
@@ -295,11 +296,11 @@ void TestForm4::correctAndWrongWithinTheDelayBothCount() {
     run.clock.run_for(kAnswerDelayMs - 40);
     QCOMPARE(level(form4), level_after_first);
     QCOMPARE(run.fields.counters, after_first);
-    QCOMPARE(run.bell.beeps, beeps + 1);
+    QCOMPARE(run.bell.rings, beeps + 1);
     run.clock.run_for(40);
     QCOMPARE(level(form4), level_after_second);
     QCOMPARE(run.fields.counters, after_second);
-    QCOMPARE(run.bell.beeps, beeps + 2);
+    QCOMPARE(run.bell.rings, beeps + 2);
     QVERIFY(in_test_state(form4));
 }
 
@@ -337,10 +338,10 @@ void TestForm4::pendingTickAfterTheEndPresentsBesideTheResult() {
     run.clock.run_for(kAnswerDelayMs - 30);
     QVERIFY(in_result_state(form4));
     const int last_e = shown_image(form4);
-    const int beeps = run.bell.beeps;
+    const int beeps = run.bell.rings;
 
     run.clock.run_for(30);
-    QCOMPARE(run.bell.beeps, beeps + 1);
+    QCOMPARE(run.bell.rings, beeps + 1);
     QVERIFY(shown_image(form4) >= 0);
     QVERIFY(shown_image(form4) != last_e);
     QCOMPARE(tivorel::testing::level(form4), level);
@@ -362,13 +363,13 @@ void TestForm4::remeasureStartsAFreshTest() {
     answer(run, form4, u"CCCCWW"_s);
     QVERIFY(in_result_state(form4));
     const int last_e = shown_image(form4);
-    const int beeps = run.bell.beeps;
+    const int beeps = run.bell.rings;
 
     click(form4, "Command9");
     QVERIFY(in_test_state(form4));
     QCOMPARE(level(form4), 1);
     QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
-    QCOMPARE(run.bell.beeps, beeps + 1);
+    QCOMPARE(run.bell.rings, beeps + 1);
     QVERIFY(shown_image(form4) >= 0);
     QVERIFY(shown_image(form4) != last_e);
     // The old result is hidden, not wiped; the next result writes over it.
@@ -421,23 +422,23 @@ void TestForm4::closingDiscardsAPendingAnswer() {
         }
         last_e = shown_image(form4);
         const StaircaseCounters counters = run.fields.counters;
-        const int beeps = run.bell.beeps;
+        const int beeps = run.bell.rings;
         QVERIFY(form4.window.close());
         run.clock.run_for(10 * kAnswerDelayMs);
         QCOMPARE(run.fields.counters, counters);
-        QCOMPARE(run.bell.beeps, beeps);
+        QCOMPARE(run.bell.rings, beeps);
     }
 
-    const int beeps = run.bell.beeps;
+    const int beeps = run.bell.rings;
     OpenForm4 again(run);
     QVERIFY(in_test_state(again));
     QCOMPARE(level(again), 1);
     QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
-    QCOMPARE(run.bell.beeps, beeps + 1);
+    QCOMPARE(run.bell.rings, beeps + 1);
     QVERIFY(shown_image(again) >= 0);
     QVERIFY(shown_image(again) != last_e);
     run.clock.run_for(10 * kAnswerDelayMs);
-    QCOMPARE(run.bell.beeps, beeps + 1);
+    QCOMPARE(run.bell.rings, beeps + 1);
 }
 
 void TestForm4::windowTimersTickOnceAfterTheDelay() {
@@ -459,7 +460,7 @@ void TestForm4::windowTimersTickOnceAfterTheDelay() {
         QCOMPARE(timer->interval(), kAnswerDelayMs);
         QCOMPARE(timer->timerType(), Qt::PreciseTimer);
     }
-    QTRY_COMPARE(run.bell.beeps, 3);
+    QTRY_COMPARE(run.bell.rings, 3);
     QCOMPARE(correct_ticks.count(), 1);
     QCOMPARE(wrong_ticks.count(), 1);
     QVERIFY(!timer1->isActive() && !timer2->isActive());
@@ -597,6 +598,51 @@ void TestForm4::enterAndSpaceActOnTheFocusedButton() {
     run.clock.run_for(kAnswerDelayMs);
     QCOMPARE(printer.asked, 2);
     QVERIFY(in_result_state(form4));
+}
+
+void TestForm4::switchingModesWithAnswersPendingEndsOnTheTopScreen() {
+    constexpr int kSwitches = 10;
+    ProgramUnderTest run;
+    run.program.start();
+    QStringList fresh_tests;  // how each opening of Form4 began, or what was wrong with it
+    int last_e = -1;
+    const auto on_form4 = [&](bool last) {
+        return [&, last](QWidget& form4) {
+            const bool fresh = in_test_state(form4) && level(form4) == 1 &&
+                               run.program.form4_fields().counters == StaircaseCounters{} &&
+                               shown_image(form4) >= 0 && shown_image(form4) != last_e;
+            fresh_tests << (fresh ? u"fresh"_s : u"not fresh"_s);
+            last_e = shown_image(form4);
+            press(form4, 'C');  // pending while the window closes
+            if (last) {
+                form4.close();
+            } else {
+                click(form4, "Command1");
+            }
+        };
+    };
+    std::vector<ModalScript::Step> steps;
+    for (int i = 0; i < kSwitches; ++i) {
+        steps.push_back(i % 2 == 0 ? ModalScript::Step(on_form4(false))
+                                   : ModalScript::Step([](QWidget& form2) { click(form2, "Command1"); }));
+    }
+    steps.push_back(on_form4(true));
+    ModalScript script(std::move(steps));
+    click(run.form1(), "Command2");
+
+    QVERIFY(script.finished());
+    QStringList expected;
+    for (int i = 0; i <= kSwitches; ++i) {
+        expected << (i % 2 == 0 ? u"Form4"_s : u"Form2"_s);
+    }
+    QCOMPARE(script.seen(), expected);
+    QCOMPARE(fresh_tests, QStringList(kSwitches / 2 + 1, u"fresh"_s));
+    QCOMPARE(run.bell.rings, kSwitches + 1);  // one presentation per opening, no answer counted
+    QCOMPARE(mode_screens_alive(), 0);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(run.form1().isVisible());
+    QCOMPARE(run.exits, 0);
+    QCOMPARE(run.program.form4_fields().counters, (StaircaseCounters{0, 0}));
 }
 
 void TestForm4::hardCopyIsTheWindowFittedOnOnePage() {
