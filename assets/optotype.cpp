@@ -52,12 +52,14 @@ QRect clamped_aligned_rect(const QRectF& rect) {
 
 // A generous bound of what the device shows, in grid pixels. Devices disagree on whether their width
 // is in logical or device pixels, so the larger reading is taken; the paint engine clips the rest.
+// The device's own rectangle is mapped back through the painter's transform without the offset
+// a widget's painter carries into its window, so a widget anywhere in its window is covered.
 QRect visible_grid_rect(const QPainter& painter, const PixelGrid& grid) {
     const QPaintDevice& device = *painter.device();
     const qreal ratio = std::max<qreal>(1, device.devicePixelRatioF());
     const QRectF device_pixels(0, 0, device.width() * ratio, device.height() * ratio);
     bool invertible = false;
-    const QTransform to_logical = painter.deviceTransform().inverted(&invertible);
+    const QTransform to_logical = painter.combinedTransform().inverted(&invertible);
     if (!invertible) {
         return {};
     }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -78,16 +77,9 @@ void OptotypeImage::paintEvent(QPaintEvent* event) {
     if (box.isEmpty() || exposed.isEmpty()) {
         return;
     }
-    // Drawn into a picture of the exposed part first: paint_optotype finds the visible part of the
-    // box from the painter's device, which a child widget's painter reports offset.
-    const qreal ratio = devicePixelRatioF();
-    QImage picture(exposed.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    QPainter picture_painter(&picture);
-    paint_optotype(picture_painter, box.translated(-QPointF(pos() + exposed.topLeft())), orientation_);
-    picture_painter.end();
-    QPainter(this).drawImage(exposed.topLeft(), picture);
+    QPainter painter(this);
+    painter.setClipRect(exposed);
+    paint_optotype(painter, box.translated(-pos()), orientation_);
 }
 
 void OptotypeImage::showEvent(QShowEvent* event) {
