@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScrollBar>
+#include <QString>
 #include <QTest>
 
 #include "core/random_source.h"
@@ -136,6 +137,51 @@ inline QString text_of(const QWidget& window, const std::string& name) {
 
 inline bool operator==(const PresentationState& a, const PresentationState& b) {
     return a.houkou == b.houkou && a.zenkai == b.zenkai;
+}
+
+inline const std::vector<std::string> kAnswerPad{"Command4", "Command5", "Command6", "Command7", "Command8"};
+inline const std::vector<std::string> kResultSentence{"Label3(0)", "Label3(1)", "Label3(2)", "Label3(3)",
+                                                      "Text1",     "Label4",    "Label5"};
+
+// A window opened as the program opens it: made, loaded, then shown.
+class OpenForm4 {
+public:
+    explicit OpenForm4(Form4Run& run, HardCopyPrinter* printer = nullptr)
+        : window(run.fields, run.context, printer, run.virtual_timers()) {
+        window.load();
+        window.show();
+    }
+    operator QWidget&() { return window; }
+
+    Form4 window;
+};
+
+inline bool all_shown(const QWidget& form4, const std::vector<std::string>& names) {
+    return std::all_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return !widget(form4, name).isHidden(); });
+}
+
+inline bool all_hidden(const QWidget& form4, const std::vector<std::string>& names) {
+    return std::none_of(names.begin(), names.end(),
+                        [&](const std::string& name) { return !widget(form4, name).isHidden(); });
+}
+
+inline bool in_result_state(const QWidget& form4) {
+    return all_hidden(form4, kAnswerPad) && all_shown(form4, kResultSentence) &&
+           !widget(form4, "Command9").isHidden();
+}
+
+inline bool in_test_state(const QWidget& form4) {
+    return all_shown(form4, kAnswerPad) && all_hidden(form4, kResultSentence) &&
+           widget(form4, "Command9").isHidden();
+}
+
+// Answers one after the other, each taking effect before the next press.
+inline void answer(Form4Run& run, const QWidget& form4, const QString& script) {
+    for (const QChar answer : script) {
+        press(form4, answer.toLatin1());
+        run.clock.run_for(kAnswerDelayMs);
+    }
 }
 
 // Everything that makes up the state of an open Form4, to tell whether something changed it.
