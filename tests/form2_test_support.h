@@ -1,0 +1,222 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "core/random_source.h"
+#include "screens/control_table.h"
+#include "screens/field_mark.h"
+#include "screens/form2.h"
+#include "screens/optotype_image.h"
+#include "tests/virtual_clock.h"
+#include "tests/virtual_window_timer.h"
+
+// What the tests of the manual-mode screen share: Form2 opened alone as the top screen opens it,
+// a record of every presentation, time that moves when the test says so, and typing as a user
+// types.
+namespace tivorel::testing {
+
+using Times = QList<qint64>;
+
+// Gives the listed draws, over and over.
+class ScriptedRandom final : public RandomSource {
+public:
+    explicit ScriptedRandom(std::vector<double> draws) : draws_(std::move(draws)) {}
+    void stir() override {}
+    double next_uniform() override { return draws_[next_++ % draws_.size()]; }
+
+private:
+    std::vector<double> draws_;
+    std::size_t next_ = 0;
+};
+
+// A bell that lets the test look at the window each time it sounds.
+class ProbeBell final : public Bell {
+public:
+    void ring() override {
+        ++rings;
+        if (on_ring) {
+            on_ring();
+        }
+    }
+    int rings = 0;
+    std::function<void()> on_ring;
+};
+
+inline OptotypeImage& image(const QWidget& window, int k) {
+    return dynamic_cast<OptotypeImage&>(control<QWidget>(window, "Image1(" + std::to_string(k) + ")"));
+}
+
+// What the window shows when a presentation beeps.
+struct Shown {
+    qint64 at_ms = 0;
+    int level = 0;
+    int images_visible = 0;
+    int image = -1;  // the visible one
+    OptotypeGeometry geometry;
+    QString logmar;
+    QString decimal;
+    bool captions_visible = false;
+    QString distance;
+};
+
+inline Shown look_at(const QWidget& window, qint64 now) {
+    Shown shown;
+    shown.at_ms = now;
+    shown.level = control<QScrollBar>(window, "VScroll1").value();
+    for (int k = 0; k < kOrientationCount; ++k) {
+        const OptotypeImage& candidate = image(window, k);
+        if (!candidate.isHidden()) {
+            ++shown.images_visible;
+            shown.image = k;
+            shown.geometry = {candidate.twips_height(), candidate.twips_width(), candidate.twips_left(),
+                              candidate.twips_top()};
+        }
+    }
+    const auto& logmar = control<QLabel>(window, "Label7");
+    const auto& decimal = control<QLabel>(window, "Label11");
+    shown.logmar = logmar.text();
+    shown.decimal = decimal.text();
+    shown.captions_visible = !logmar.isHidden() && !decimal.isHidden();
+    shown.distance = control<QLineEdit>(window, "Text1").text();
+    return shown;
+}
+
+struct Options {
+    CalibrationTexts calibration{"300", "61", "61"};
+    std::vector<double> draws{};  // none: a seeded generator
+    bool virtual_time = true;     // false: the window system's timer
+};
+
+// Form2 opened alone, as the top screen opens it, with a bell that records every presentation and,
+// unless asked otherwise, Timer1 in virtual time.
+class ManualScreen {
+public:
+    explicit ManualScreen(Form2Fields& fields, Options options = {})
+        : options_(std::move(options)),
+          random_(make_random(options_.draws)),
+          context_{bell_, *random_, [this] { return options_.calibration; }, [this] { ++ends; }},
+          window(fields, context_,
+                 options_.virtual_time
+                     ? virtual_timers(clock, [this](VirtualWindowTimer& made) { timer1 = &made; })
+                     : make_precise_timer) {
+        bell_.on_ring = [this] { shown.push_back(look_at(window, clock.now())); };
+    }
+
+    // The Load step, then the window is shown.
+    void open() {
+        window.load();
+        window.show_modal();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void click(std::string_view button) {
+        auto& target = control<QPushButton>(window, button);
+        QVERIFY2(target.isVisible(), button.data());
+        QTest::mouseClick(&target, Qt::LeftButton);
+    }
+
+    QLineEdit& field(std::string_view name) { return control<QLineEdit>(window, name); }
+
+    // Replaces the text of a field key by key, as the user would: select all, delete, type.
+    void retype(std::string_view name, const QString& text) {
+        QLineEdit& target = field(name);
+        target.setFocus();
+        target.selectAll();
+        if (!target.text().isEmpty()) {
+            QTest::keyClick(&target, Qt::Key_Backspace);
+        }
+        for (const QChar character : text) {
+            if (character.unicode() < 0x80) {
+                QTest::keyClick(&target, character.toLatin1());
+            } else {
+                // Japanese text arrives from the input method, one committed character at a time.
+                QInputMethodEvent commit;
+                commit.setCommitString(character);
+                QApplication::sendEvent(&target, &commit);
+            }
+        }
+    }
+
+    // Replaces the text of a field in one change, as a paste does; an empty text deletes it.
+    void paste(std::string_view name, const QString& text) {
+        QLineEdit& target = field(name);
+        target.setFocus();
+        target.selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(&target, Qt::Key_Delete);
+        } else {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(&target, Qt::Key_V, Qt::ControlModifier);
+        }
+    }
+
+    // Command8, then the count and the interval typed in.
+    void prepare_series(const QString& count, const QString& interval) {
+        click("Command8");
+        retype("Text2", count);
+        retype("Text3", interval);
+    }
+
+    int level() const { return control<QScrollBar>(window, "VScroll1").value(); }
+    bool shows(std::string_view name) const { return control<QWidget>(window, name).isVisible(); }
+    const Shown& last() const { return shown.back(); }
+    Times times_since(std::size_t first) const {
+        Times times;
+        for (std::size_t i = first; i < shown.size(); ++i) {
+            times << shown[i].at_ms;
+        }
+        return times;
+    }
+
+    VirtualClock clock;
+    VirtualWindowTimer* timer1 = nullptr;
+    std::vector<Shown> shown;
+    int ends = 0;
+
+private:
+    static std::unique_ptr<RandomSource> make_random(const std::vector<double>& draws) {
+        if (draws.empty()) {
+            return std::make_unique<ClockedRandomSource>(20240611, [] { return std::uint64_t{0}; });
+        }
+        return std::make_unique<ScriptedRandom>(draws);
+    }
+
+    Options options_;
+    ProbeBell bell_;
+    std::unique_ptr<RandomSource> random_;
+    ModeContext context_;
+
+public:
+    Form2 window;  // made last, from everything above
+};
+
+// Every presentation showed exactly one E, each in another orientation than the one before.
+inline void check_one_new_e_each_time(const std::vector<Shown>& shown) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        QCOMPARE(shown[i].images_visible, 1);
+        if (i > 0) {
+            QVERIFY(shown[i].image != shown[i - 1].image);
+        }
+    }
+}
+
+inline bool tinted(const QLineEdit& field) {
+    return field.palette().color(QPalette::Base) == FieldMark::tint();
+}
+
+}  // namespace tivorel::testing
