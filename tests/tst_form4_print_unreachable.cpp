@@ -105,10 +105,16 @@ void TestForm4PrintUnreachable::printDialogCanPrintToAPdfFile() {
     const Form4Snapshot before = snapshot(form4, run.fields);
     QRectF printable_inches;
     PrintDialogScript script([&](QPrintDialog& dialog) {
-        // What a user does: choose the file among the printers, type its name, press Print.
-        auto& printers = control<QComboBox>(dialog, "printers");
-        printers.setCurrentIndex(printers.count() - 1);
-        control<QLineEdit>(dialog, "filename").setText(pdf);
+        // What a user does: choose the file at the end of the printer list, type its name, press
+        // Print. The names are those of the toolkit's dialog on this platform.
+        auto* printers = dialog.findChild<QComboBox*>(u"printers"_s);
+        auto* file_name = dialog.findChild<QLineEdit*>(u"filename"_s);
+        if (printers == nullptr || file_name == nullptr) {
+            dialog.reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->count() - 1);
+        file_name->setText(pdf);
         dialog.accept();
         printable_inches = dialog.printer()->pageLayout().paintRect(QPageLayout::Inch);
     });
