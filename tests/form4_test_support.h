@@ -29,6 +29,7 @@
 #include "tests/print/pdf_probe.h"
 #include "tests/screen_harness.h"
 #include "tests/virtual_clock.h"
+#include "tests/virtual_window_timer.h"
 
 // What the tests of the measurement-mode screen share: a run of the program as Form4 sees it,
 // time that moves when the test says so, and ways to answer and to look at the window.
@@ -41,22 +42,8 @@ inline void pin_form4_locale() {
     install_japanese_font_fallbacks();
 }
 
-// A window timer that runs on a VirtualClock.
-class VirtualWindowTimer final : public WindowTimer {
-public:
-    VirtualWindowTimer(VirtualClock& clock, std::function<void()> on_tick)
-        : timer_(clock, std::move(on_tick)) {}
-
-    void start(std::int32_t period_ms) override { timer_.start(period_ms); }
-    void stop() override { timer_.stop(); }
-    bool is_active() const override { return timer_.active(); }
-
-private:
-    VirtualTimer timer_;
-};
-
 // One run of the program as the measurement screen sees it: the top screen's fields, the bell,
-// repeatable draws, Form4's lasting fields and, for windows that want it, virtual time.
+// repeatable draws, Form4's lasting fields and a clock for windows that run on virtual time.
 struct Form4Run {
     CountingBell bell;
     ClockedRandomSource random{20240611, [] { return std::uint64_t{0}; }};
@@ -65,13 +52,6 @@ struct Form4Run {
     ModeContext context{bell, random, [this] { return calibration; }, [this] { ++program_ends; }};
     Form4Fields fields;
     VirtualClock clock;
-
-    TimerFactory virtual_timers() {
-        return
-            [this](QWidget&, const QString&, std::function<void()> on_tick) -> std::unique_ptr<WindowTimer> {
-                return std::make_unique<VirtualWindowTimer>(clock, std::move(on_tick));
-            };
-    }
 };
 
 inline QWidget& widget(const QWidget& window, const std::string& name) {
@@ -147,7 +127,7 @@ inline const std::vector<std::string> kResultSentence{"Label3(0)", "Label3(1)", 
 class OpenForm4 {
 public:
     explicit OpenForm4(Form4Run& run, HardCopyPrinter* printer = nullptr)
-        : window(run.fields, run.context, printer, run.virtual_timers()) {
+        : window(run.fields, run.context, printer, virtual_timers(run.clock)) {
         window.load();
         window.show();
     }
