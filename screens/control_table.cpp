@@ -122,8 +122,16 @@ QWidget* make_button(const ControlSpec& spec, QWidget* parent) {
     return designed_button(new QPushButton(text(spec.caption), parent), spec);
 }
 
+// The picture tells the eye which way the button answers; the name tells assistive technology.
+QString direction_name(Orientation orientation) {
+    static const char16_t* const kNames[] = {u"上", u"右", u"下", u"左"};
+    return orientation >= kUp && orientation <= kLeft ? QString::fromUtf16(kNames[orientation]) : QString();
+}
+
 QWidget* make_picture_button(const ControlSpec& spec, QWidget* parent) {
-    auto* button = new PictureButton(answer_button_picture(spec.picture.value_or(kUp)), parent);
+    const Orientation orientation = spec.picture.value_or(kUp);
+    auto* button = new PictureButton(answer_button_picture(orientation), parent);
+    button->setAccessibleName(direction_name(orientation));
     return designed_button(button, spec);
 }
 

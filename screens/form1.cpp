@@ -5,6 +5,7 @@
 
 #include "screens/control_table.h"
 #include "screens/core_text.h"
+#include "screens/design.h"
 #include "screens/program.h"
 
 namespace tivorel {
@@ -12,28 +13,10 @@ namespace tivorel {
 namespace {
 
 using enum ControlKind;
+using namespace design;
 using namespace Qt::StringLiterals;
 
 constexpr TwipsSize kClientArea{10500, 8100};
-
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kBrown{128, 64, 0};
-constexpr Rgb kApricot{255, 192, 128};
-constexpr Rgb kPeach{255, 224, 192};
-constexpr Rgb kCream{255, 255, 192};
-constexpr Rgb kCyan{128, 255, 255};
-constexpr Rgb kGreen{128, 255, 128};
-
-constexpr FontSpec pgothic(double points, bool bold = false, bool italic = false) {
-    return {FontFace::ms_p_gothic, points, bold, italic};
-}
-constexpr FontSpec gothic(double points) {
-    return {FontFace::ms_gothic, points};
-}
-
-constexpr bool kBold = true;
-constexpr bool kItalic = true;
 
 // The top screen as designed, in creation order.
 // clang-format off

@@ -11,35 +11,19 @@
 
 #include "screens/control_table.h"
 #include "screens/core_text.h"
+#include "screens/design.h"
 
 namespace tivorel {
 
 namespace {
 
 using enum ControlKind;
+using namespace design;
 using namespace Qt::StringLiterals;
 
 constexpr TwipsSize kClientArea{15900, 9810};
 constexpr TwipsRect kImagePlace{4200, 3000, 3780, 3780};
 constexpr TwipsRect kLevelHolderPlace{14760, 2760, 375, 2175};
-
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kApricot{255, 192, 128};
-constexpr Rgb kGreen{128, 255, 128};
-constexpr Rgb kPaleCyan{192, 255, 255};
-
-constexpr FontSpec pgothic(double points, bool bold = false) {
-    return {FontFace::ms_p_gothic, points, bold};
-}
-
-constexpr FontSpec gothic(double points) {
-    return {FontFace::ms_gothic, points};
-}
-
-constexpr bool kBold = true;
-constexpr bool kHidden = false;
 
 constexpr QChar kIdeographicSpace{0x3000};
 constexpr int kGapBeforeUnit = 2;  // pixels between a series field and the unit after it

@@ -6,35 +6,19 @@
 
 #include "screens/control_table.h"
 #include "screens/core_text.h"
+#include "screens/design.h"
 
 namespace tivorel {
 
 namespace {
 
 using enum ControlKind;
+using namespace design;
 using namespace Qt::StringLiterals;
 
 constexpr TwipsSize kClientArea{15570, 9975};
 constexpr TwipsRect kImagePlace{4080, 3120, 3780, 3780};
 constexpr TwipsRect kLevelHolderPlace{15000, 3960, 255, 2175};
-
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kApricot{255, 192, 128};
-constexpr Rgb kCyan{128, 255, 255};
-constexpr Rgb kPink{255, 192, 192};
-constexpr Rgb kCream{255, 255, 192};
-
-constexpr FontSpec pgothic(double points, bool bold = false) {
-    return {FontFace::ms_p_gothic, points, bold};
-}
-constexpr FontSpec gothic(double points) {
-    return {FontFace::ms_gothic, points};
-}
-
-constexpr bool kBold = true;
-constexpr bool kHidden = false;
 
 // The measurement-mode screen as designed, in creation order: title and navigation, instructions,
 // the result sentence, the answer pad on its panel, and the print button.

@@ -468,6 +468,9 @@ void TestForm4::answerPicturesShowTheWholeEUnscaled() {
         const QPoint offset((picture.width() - look.width()) / 2, (picture.height() - look.height()) / 2);
         const QRect e = colour_bounds(look, QColor(kBlack), 0, look.rect());
         QCOMPARE(e.size(), QSize(38, 38));
+        // Read out by assistive technology instead of the picture.
+        const QString names[] = {u"上"_s, u"右"_s, u"下"_s, u"左"_s};
+        QCOMPARE(button.accessibleName(), names[orientation]);
         for (int y = e.top() - 1; y <= e.bottom() + 1; ++y) {
             for (int x = e.left() - 1; x <= e.right() + 1; ++x) {
                 const bool black_on_button = look.pixel(x, y) == kBlack;
