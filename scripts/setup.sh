@@ -40,8 +40,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${CI:-}" = true ] || [ "$purpose" = test ]; then
-  build_options+=(-DTIVOREL_WERROR=ON)
+if [ "$purpose" = test ]; then
+  build_options+=(-DTIVOREL_TESTS=ON -DTIVOREL_WERROR=ON)
+else
+  build_options+=(-DTIVOREL_TESTS=OFF)
 fi
 cmake -S . -B build "${build_options[@]}" >/dev/null
 cmake --build build -j"$(nproc)"
