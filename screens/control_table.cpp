@@ -207,6 +207,15 @@ void make_controls(std::span<const ControlSpec> table, QWidget& window) {
     }
 }
 
+void order_tabs(const QWidget& window, std::span<const std::string_view> names) {
+    for (std::size_t i = 1; i < names.size(); ++i) {
+        QWidget::setTabOrder(&control<QWidget>(window, names[i - 1]), &control<QWidget>(window, names[i]));
+    }
+    if (!names.empty()) {
+        control<QWidget>(window, names.front()).setFocus();
+    }
+}
+
 void keep_inputs_on_top(QWidget& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (is_input(*widget)) {

@@ -70,6 +70,10 @@ Widget& control(const QWidget& window, std::string_view name) {
 // Buttons and text fields lie above labels, shapes and images, whatever the order they were made in.
 void keep_inputs_on_top(QWidget& window);
 
+// Chains the named controls in this tab order (hidden ones are skipped by the toolkit) and gives
+// the first of them the keyboard focus, as when the window opens.
+void order_tabs(const QWidget& window, std::span<const std::string_view> names);
+
 // An ordinary sizable top-level window with minimize, maximize and close boxes and the toolkit's
 // default icon; title (also the object name), white background, client area and default font.
 void design_window(QWidget& window, const QString& title, TwipsSize client_area);

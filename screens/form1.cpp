@@ -85,6 +85,8 @@ const ControlSpec kControls[] = {
 };
 // clang-format on
 
+constexpr std::string_view kTabOrder[] = {"Text1", "Text2", "Text3", "Command1", "Command2", "Command3"};
+
 // What each calibration field expects, said when it holds something else.
 QString hint(CalibrationField field) {
     switch (field) {
@@ -124,12 +126,7 @@ Form1::Form1(Program& program) : program_(program) {
     auto& manual = control<QPushButton>(*this, "Command1");
     auto& measurement = control<QPushButton>(*this, "Command2");
     auto& end = control<QPushButton>(*this, "Command3");
-    QWidget::setTabOrder(inputs_[0].text, inputs_[1].text);
-    QWidget::setTabOrder(inputs_[1].text, inputs_[2].text);
-    QWidget::setTabOrder(inputs_[2].text, &manual);
-    QWidget::setTabOrder(&manual, &measurement);
-    QWidget::setTabOrder(&measurement, &end);
-    inputs_[0].text->setFocus();
+    order_tabs(*this, kTabOrder);
 
     connect(&manual, &QPushButton::clicked, this, [this] { open_mode_screen(ModeScreen::manual); });
     connect(&measurement, &QPushButton::clicked, this, [this] { open_mode_screen(ModeScreen::measurement); });

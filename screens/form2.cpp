@@ -169,8 +169,7 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context, const TimerFactory
 
     connect_navigation(ModeScreen::measurement);
     connect_handlers();
-    order_tabs();
-    control<QPushButton>(*this, "Command1").setFocus();
+    order_tabs(*this, kTabOrder);
 }
 
 Form2::~Form2() = default;
@@ -231,13 +230,6 @@ void Form2::connect_handlers() {
             [this](const QString& text) { series_.interval_changed(to_utf8(text)); });
     clicked("Command9", [this] { start_series(); });
     clicked("Command10", [this] { series_.stop(); });
-}
-
-void Form2::order_tabs() {
-    for (std::size_t i = 1; i < std::size(kTabOrder); ++i) {
-        QWidget::setTabOrder(&control<QWidget>(*this, kTabOrder[i - 1]),
-                             &control<QWidget>(*this, kTabOrder[i]));
-    }
 }
 
 std::string Form2::decimal_mark() const {

@@ -55,7 +55,6 @@ private:
     void step_level(int step);
     void start_series();
     void connect_handlers();
-    void order_tabs();
     FieldMark& series_mark(SeriesField field) const;
 
     Form2Fields& fields_;

@@ -121,7 +121,7 @@ Form4::Form4(Form4Fields& fields, const ModeContext& context, HardCopyPrinter* p
     connect_answer_pad();
     connect(remeasure_, &QPushButton::clicked, this, [this] { staircase_.remeasure(); });
     connect(&control<QPushButton>(*this, "Command10"), &QPushButton::clicked, this, &Form4::print_window);
-    order_tabs();
+    order_tabs(*this, kTabOrder);
 }
 
 void Form4::load() {
@@ -145,14 +145,6 @@ void Form4::connect_answer_pad() {
         connect(answer_buttons_[i], &QPushButton::clicked, this,
                 [this, answer] { staircase_.press(answer); });
     }
-}
-
-void Form4::order_tabs() {
-    for (std::size_t i = 1; i < kTabOrder.size(); ++i) {
-        QWidget::setTabOrder(&control<QWidget>(*this, kTabOrder[i - 1]),
-                             &control<QWidget>(*this, kTabOrder[i]));
-    }
-    control<QWidget>(*this, kTabOrder.front()).setFocus();
 }
 
 Level Form4::level() const {

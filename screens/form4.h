@@ -70,7 +70,6 @@ private:
     void hyoji();
     void print_window();
     void connect_answer_pad();
-    void order_tabs();
 
     Form4Fields& fields_;
     SystemPrinter system_printer_;
