@@ -13,13 +13,16 @@ double decimal_acuity(std::int16_t steps_above_0_1) {
     return 0.1 * std::pow(kLineRatio, static_cast<double>(steps_above_0_1));
 }
 
-std::int16_t difference(Level a, std::int16_t b) { return static_cast<std::int16_t>(a - b); }
+std::int16_t difference(Level a, std::int16_t b) {
+    return static_cast<std::int16_t>(a - b);
+}
 
 }  // namespace
 
 std::string format_fixed(double value, int decimals, std::string_view decimal_mark) {
     char digits[64];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    const auto written =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
     std::string text(digits, written.ptr);
     // Rounding may leave "-0.0" for a value just below zero; the chart has no negative values.
     if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
@@ -39,7 +42,9 @@ std::string decimal_text(Level level, std::string_view decimal_mark) {
     return format_fixed(decimal_acuity(difference(level, 1)), 2, decimal_mark);
 }
 
-std::string logmar_caption(std::string_view logmar) { return std::string("logMAR ").append(logmar); }
+std::string logmar_caption(std::string_view logmar) {
+    return std::string("logMAR ").append(logmar);
+}
 
 std::string decimal_caption(std::string_view decimal) {
     return std::string("（小数視力 ").append(decimal).append("）");

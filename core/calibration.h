@@ -24,9 +24,9 @@ enum class CalibrationField { distance, vertical, horizontal };
 
 enum class CalibrationProblem {
     empty,
-    not_a_number,   // not plain decimal notation, or too large to be a finite number
-    negative,       // a distance below 0
-    not_positive,   // a measurement of 0 or less
+    not_a_number,  // not plain decimal notation, or too large to be a finite number
+    negative,      // a distance below 0
+    not_positive,  // a measurement of 0 or less
 };
 
 struct CalibrationError {

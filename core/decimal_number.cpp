@@ -26,7 +26,9 @@ constexpr char32_t kFullWidthLast = 0xFF5E;   // ～, full-width form of '~'
 constexpr char32_t kFullWidthOffset = 0xFEE0;
 constexpr char32_t kIdeographicSpace = 0x3000;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trim_blanks(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) {
@@ -38,7 +40,9 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 

@@ -19,7 +19,7 @@ float to_single(double value) {
     constexpr double kLargest = std::numeric_limits<float>::max();
     if (value > kLargest) {
         return value - kLargest >= std::ldexp(1.0, 103) ? std::numeric_limits<float>::infinity()
-                                                         : std::numeric_limits<float>::max();
+                                                        : std::numeric_limits<float>::max();
     }
     if (value < -kLargest) {
         return -to_single(-value);
@@ -31,7 +31,8 @@ float to_single(double value) {
 
 OptotypeGeometry optotype_geometry(std::string_view decimal_text, double distance_cm, double vertical_mm,
                                    double horizontal_mm, std::string_view decimal_mark) {
-    const double vertical_scale = (kReferenceMillimetres / vertical_mm) * (distance_cm / kReferenceDistanceCm);
+    const double vertical_scale =
+        (kReferenceMillimetres / vertical_mm) * (distance_cm / kReferenceDistanceCm);
     const double horizontal_scale =
         (kReferenceMillimetres / horizontal_mm) * (distance_cm / kReferenceDistanceCm);
     // The size follows the two-decimal text the screen shows, not the unrounded acuity.

@@ -38,8 +38,8 @@ Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const 
 
 Outcome<Presentation, CalibrationError> hyoji(PresentationScreen& screen, PresentationState& state,
                                               RandomSource& random) {
-    const auto prepared = prepare_presentation(screen.level(), screen.calibration_texts(), state.zenkai, random,
-                                               screen.decimal_mark());
+    const auto prepared = prepare_presentation(screen.level(), screen.calibration_texts(), state.zenkai,
+                                               random, screen.decimal_mark());
     if (!prepared) {
         return prepared;
     }

@@ -28,7 +28,8 @@ std::uint64_t entropy_seed() {
 
 ClockedRandomSource::ClockedRandomSource() : ClockedRandomSource(entropy_seed(), nanoseconds_of_day) {}
 
-ClockedRandomSource::ClockedRandomSource(std::uint64_t seed, Clock clock) : state_(seed), clock_(std::move(clock)) {}
+ClockedRandomSource::ClockedRandomSource(std::uint64_t seed, Clock clock)
+    : state_(seed), clock_(std::move(clock)) {}
 
 void ClockedRandomSource::stir() {
     // Added to the state, never replacing it: equal clock readings still lead to new values.

@@ -15,8 +15,8 @@ struct LevelRow {
 
 // The chart's eleven lines as printed on it.
 constexpr LevelRow kLevelTable[] = {
-    {1, "1.0", "0.10"}, {2, "0.9", "0.13"}, {3, "0.8", "0.16"},  {4, "0.7", "0.20"},
-    {5, "0.6", "0.25"}, {6, "0.5", "0.32"}, {7, "0.4", "0.40"},  {8, "0.3", "0.50"},
+    {1, "1.0", "0.10"}, {2, "0.9", "0.13"},  {3, "0.8", "0.16"},  {4, "0.7", "0.20"},
+    {5, "0.6", "0.25"}, {6, "0.5", "0.32"},  {7, "0.4", "0.40"},  {8, "0.3", "0.50"},
     {9, "0.2", "0.63"}, {10, "0.1", "0.79"}, {11, "0.0", "1.00"},
 };
 
@@ -55,7 +55,8 @@ TEST(ResultTexts, BoundaryResultsAreFixedAndKeepTheirFullStop) {
         SCOPED_TRACE(mark);
         EXPECT_EQ(result_texts(11, TestEnding::two_correct, mark),
                   (ResultTexts{"logMAR 0.0以下", "小数視力 1.0以上"}));
-        EXPECT_EQ(result_texts(1, TestEnding::two_wrong, mark), (ResultTexts{"logMAR 1.0超", "小数視力 0.1未満"}));
+        EXPECT_EQ(result_texts(1, TestEnding::two_wrong, mark),
+                  (ResultTexts{"logMAR 1.0超", "小数視力 0.1未満"}));
     }
 }
 

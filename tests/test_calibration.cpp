@@ -86,7 +86,8 @@ TEST(CalibrationTexts, DistanceOfZeroIsAccepted) {
 TEST(CalibrationTexts, TheFirstUnusableFieldIsReported) {
     const auto reading = read_calibration({"300", "0", "abc"}, ".");
     ASSERT_FALSE(reading.has_value());
-    EXPECT_EQ(reading.error(), (CalibrationError{CalibrationField::vertical, CalibrationProblem::not_positive}));
+    EXPECT_EQ(reading.error(),
+              (CalibrationError{CalibrationField::vertical, CalibrationProblem::not_positive}));
 
     const auto good = read_calibration({"300", "61", "55"}, ".");
     ASSERT_TRUE(good.has_value());
@@ -125,7 +126,8 @@ TEST(OptotypeGeometry, MatchesTheWorkedExamples) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const OptotypeGeometry g = optotype_geometry(row.decimal_text, row.distance, row.vertical, row.horizontal);
+        const OptotypeGeometry g =
+            optotype_geometry(row.decimal_text, row.distance, row.vertical, row.horizontal);
         EXPECT_NEAR(g.height, row.height, 1e-4);
         EXPECT_NEAR(g.width, row.width, 1e-4);
         EXPECT_NEAR(g.left, row.left, 1e-4);

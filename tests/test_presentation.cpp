@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <deque>
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -64,7 +64,9 @@ public:
     int visible_count() const { return static_cast<int>(std::count(visible.begin(), visible.end(), true)); }
 
 private:
-    static std::string name(LevelCaption caption) { return caption == LevelCaption::logmar ? "Label7" : "Label11"; }
+    static std::string name(LevelCaption caption) {
+        return caption == LevelCaption::logmar ? "Label7" : "Label11";
+    }
     void record(const char* what, Orientation image, float twips) {
         char line[64];
         std::snprintf(line, sizeof line, "%s %d %.4f", what, image, static_cast<double>(twips));
@@ -83,8 +85,8 @@ TEST(DrawOrientation, QuartersOfTheUnitIntervalSelectTheFourOpenings) {
     const struct {
         double r;
         Orientation expected;
-    } rows[] = {{0.0, kUp}, {0.2499, kUp}, {0.25, kRight}, {0.4999, kRight},
-                {0.5, kDown}, {0.7499, kDown}, {0.75, kLeft}, {0.999999, kLeft}};
+    } rows[] = {{0.0, kUp},   {0.2499, kUp},   {0.25, kRight}, {0.4999, kRight},
+                {0.5, kDown}, {0.7499, kDown}, {0.75, kLeft},  {0.999999, kLeft}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.r);
         // The last orientation is one that the row does not select.
@@ -218,8 +220,11 @@ TEST(Hyoji, SuccessivePresentationsNeverRepeatTheOrientation) {
 }
 
 TEST(Hyoji, AnUnusableCalibrationTextChangesNothing) {
-    const CalibrationTexts bad_texts[] = {{"", "61", "61"}, {"300", "abc", "61"}, {"300", "61", "0"},
-                                          {"-5", "61", "61"}, {"1e309", "61", "61"}};
+    const CalibrationTexts bad_texts[] = {{"", "61", "61"},
+                                          {"300", "abc", "61"},
+                                          {"300", "61", "0"},
+                                          {"-5", "61", "61"},
+                                          {"1e309", "61", "61"}};
     for (const auto& texts : bad_texts) {
         SCOPED_TRACE(texts.distance + " " + texts.vertical + " " + texts.horizontal);
         RecordingScreen screen;
