@@ -44,6 +44,8 @@ std::string ModeScreenPresentation::decimal_mark() const {
 
 void ModeScreenPresentation::set_distance_text(const std::string& text) {
     controls_.distance->setText(to_qstring(text));
+    // A distance wider than its field shows its leading digits, not its last ones.
+    controls_.distance->home(false);
 }
 
 bool ModeScreenPresentation::has_level_captions() const {

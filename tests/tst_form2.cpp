@@ -102,6 +102,8 @@ private slots:
     void visibleImageHasTheGeometryOfItsLevel_data();
     void visibleImageHasTheGeometryOfItsLevel();
     void typingIntoTheDistanceChangesNothing();
+    void longDistanceReadsFromItsFirstDigit_data();
+    void longDistanceReadsFromItsFirstDigit();
     void captionsReachAssistiveTechnology_data();
     void captionsReachAssistiveTechnology();
     void seriesLinesReadWordFieldUnit_data();
@@ -301,6 +303,28 @@ void TestForm2::typingIntoTheDistanceChangesNothing() {
     QCOMPARE(screen.level(), 1);
     screen.click("Command5");
     QCOMPARE(screen.field("Text1").text(), u"300"_s);
+}
+
+void TestForm2::longDistanceReadsFromItsFirstDigit_data() {
+    QTest::addColumn<QString>("distance");
+
+    QTest::newRow("a fraction") << u"300.5"_s;
+    QTest::newRow("full-width, as an input method types it") << u"２５０．５"_s;
+}
+
+void TestForm2::longDistanceReadsFromItsFirstDigit() {
+    QFETCH(QString, distance);
+
+    Form2Fields fields;
+    ManualScreen screen(fields, {.calibration = {distance.toStdString(), "61", "61"}});
+    screen.open();
+    screen.click("Command5");
+    QLineEdit& shown = screen.field("Text1");
+    QCOMPARE(shown.text(), distance);
+    // Wider than its field: the leading digits, which say the most, are the ones in view.
+    QVERIFY(shown.fontMetrics().horizontalAdvance(distance) > shown.width());
+    shown.grab();  // lays the text out as it is painted
+    QCOMPARE(shown.cursorPositionAt(QPoint(1, shown.height() / 2)), 0);
 }
 
 void TestForm2::captionsReachAssistiveTechnology_data() {
