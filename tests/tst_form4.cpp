@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include <QApplication>
@@ -54,6 +56,46 @@ QPointF middle(const QWidget& form4, const std::string& name) {
     return QRectF(widget(form4, name).geometry()).center();
 }
 
+// The way the black E within area opens, read from the pixels as a person reads it: the one side
+// of its square whose band is not black all along. -1 when no such E is there.
+int opening_seen(const QImage& look, const QRect& area) {
+    const QRect e = colour_bounds(look, QColor(kBlack), 0, area);
+    if (e.width() < 5 || e.height() < 5) {
+        return -1;
+    }
+    const auto black = [&](int column, int row) {
+        const QPoint centre(e.left() + (2 * column + 1) * e.width() / 10,
+                            e.top() + (2 * row + 1) * e.height() / 10);
+        return look.pixel(centre) == kBlack;
+    };
+    const auto whole_band = [&](auto cell) {
+        for (int i = 0; i < 5; ++i) {
+            if (!cell(i)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const bool closed[] = {
+        whole_band([&](int i) { return black(i, 0); }), whole_band([&](int i) { return black(4, i); }),
+        whole_band([&](int i) { return black(i, 4); }), whole_band([&](int i) { return black(0, i); })};
+    if (std::count(std::begin(closed), std::end(closed), false) != 1) {
+        return -1;
+    }
+    return static_cast<int>(std::find(std::begin(closed), std::end(closed), false) - std::begin(closed));
+}
+
+// The answer button whose picture opens the way given, as the person sees the pad.
+QString button_showing(const QWidget& form4, int opening) {
+    for (const char* name : {"Command4", "Command5", "Command6", "Command7"}) {
+        const QImage look = widget(form4, name).grab().toImage();
+        if (opening_seen(look, look.rect()) == opening) {
+            return QString::fromLatin1(name);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 }  // namespace tivorel::testing
 
@@ -72,6 +114,8 @@ private slots:
     void opensWithATestAtLevel1();
     void scriptedAnswersEndAsTheStaircaseSays_data();
     void scriptedAnswersEndAsTheStaircaseSays();
+    void answersReadFromTheScreenEndAsTheStaircaseSays_data();
+    void answersReadFromTheScreenEndAsTheStaircaseSays();
     void answerTakesEffectOneDelayAfterThePress();
     void pressesBeforeTheTickCountAgainstTheSameE();
     void correctAndWrongWithinTheDelayBothCount_data();
@@ -182,6 +226,41 @@ void TestForm4::scriptedAnswersEndAsTheStaircaseSays() {
     if (level > 1) {
         QVERIFY(shown_optotype(form4).twips_width() < e_width_at_level.at(level - 1));
     }
+}
+
+void TestForm4::answersReadFromTheScreenEndAsTheStaircaseSays_data() {
+    QTest::addColumn<int>("turn");  // how far the person turns what they see: 0 reads it right
+    QTest::addColumn<int>("answers");
+    QTest::addColumn<QString>("logmar");
+    QTest::addColumn<QString>("decimal");
+
+    QTest::newRow("every E read right") << 0 << 22 << u"logMAR 0.0以下"_s << u"小数視力 1.0以上"_s;
+    QTest::newRow("every E read upside down") << 2 << 2 << u"logMAR 1.0超"_s << u"小数視力 0.1未満"_s;
+}
+
+// The person looks at the E on the screen and presses the button whose picture opens the same way.
+void TestForm4::answersReadFromTheScreenEndAsTheStaircaseSays() {
+    QFETCH(int, turn);
+    QFETCH(int, answers);
+    QFETCH(QString, logmar);
+    QFETCH(QString, decimal);
+
+    Form4Run run;
+    OpenForm4 form4(run);
+    QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
+    for (int i = 0; i < answers; ++i) {
+        QVERIFY(in_test_state(form4));
+        const QImage look = form4.window.grab().toImage();
+        const int seen = opening_seen(look, widget(form4, image_name(shown_image(form4))).geometry());
+        QVERIFY2(seen >= 0, qPrintable(u"no E to read at answer %1"_s.arg(i + 1)));
+        const QString button = button_showing(form4, (seen + turn) % kOrientationCount);
+        QVERIFY(!button.isEmpty());
+        click(form4, button.toStdString());
+        run.clock.run_for(kAnswerDelayMs);
+    }
+    QVERIFY(in_result_state(form4));
+    QCOMPARE(text_of(form4, "Label4"), logmar);
+    QCOMPARE(text_of(form4, "Label5"), decimal);
 }
 
 void TestForm4::answerTakesEffectOneDelayAfterThePress() {
