@@ -124,6 +124,8 @@ private slots:
     void pendingTickAfterTheEndPresentsBesideTheResult();
     void remeasureStartsAFreshTest();
     void distanceDisplayIsRefreshedByEveryPresentation();
+    void resultReadsALongDistanceFromItsFirstDigit_data();
+    void resultReadsALongDistanceFromItsFirstDigit();
     void closingDiscardsAPendingAnswer_data();
     void closingDiscardsAPendingAnswer();
     void windowTimersTickOnceAfterTheDelay();
@@ -431,6 +433,30 @@ void TestForm4::distanceDisplayIsRefreshedByEveryPresentation() {
 
     click(form4, "Command9");
     QCOMPARE(distance.text(), u"300.0"_s);
+}
+
+void TestForm4::resultReadsALongDistanceFromItsFirstDigit_data() {
+    QTest::addColumn<QString>("distance");
+
+    QTest::newRow("four digits") << u"1500"_s;
+    QTest::newRow("full-width, as an input method types it") << u"１５００"_s;
+}
+
+// The distance display is hidden while the test runs and written at every presentation; when the
+// result shows it, the digits in view are the leading ones, which say the most.
+void TestForm4::resultReadsALongDistanceFromItsFirstDigit() {
+    QFETCH(QString, distance);
+
+    Form4Run run;
+    run.calibration.distance = distance.toStdString();
+    OpenForm4 form4(run);
+    answer(run, form4, u"??"_s);
+    QVERIFY(in_result_state(form4));
+    auto& shown = control<QLineEdit>(form4, "Text1");
+    QCOMPARE(shown.text(), distance);
+    QVERIFY(shown.fontMetrics().horizontalAdvance(distance) > shown.width());
+    shown.grab();  // lays the text out as it is painted
+    QCOMPARE(shown.cursorPositionAt(QPoint(1, shown.height() / 2)), 0);
 }
 
 void TestForm4::closingDiscardsAPendingAnswer_data() {
