@@ -1,5 +1,6 @@
 #include "screens/form4.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QToolTip>
@@ -189,10 +190,18 @@ void Form4::hide_result() {
 }
 
 void Form4::show_remeasure_button() {
+    // Left to itself the focus would pass from a hidden answer button to "ＥＮＤ", where one more
+    // key press would end the program before the result is read; it goes to the first control of
+    // the tab order instead, as when the window opens.
+    const bool answering_by_keyboard =
+        std::find(answer_buttons_.begin(), answer_buttons_.end(), focusWidget()) != answer_buttons_.end();
     for (QPushButton* button : answer_buttons_) {
         button->hide();
     }
     remeasure_->show();
+    if (answering_by_keyboard) {
+        control<QWidget>(*this, kTabOrder.front()).setFocus();
+    }
 }
 
 void Form4::show_answer_buttons() {

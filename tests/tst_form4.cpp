@@ -135,6 +135,7 @@ private slots:
     void tabOrderSkipsHiddenControls_data();
     void tabOrderSkipsHiddenControls();
     void enterAndSpaceActOnTheFocusedButton();
+    void keyboardAnswersLeaveTheFocusOnPrintAtTheEnd();
     void switchingModesWithAnswersPendingEndsOnTheTopScreen();
     void hardCopyIsTheWindowFittedOnOnePage();
     void printingThatDoesNotHappenChangesNothing_data();
@@ -661,6 +662,26 @@ void TestForm4::enterAndSpaceActOnTheFocusedButton() {
     run.clock.run_for(kAnswerDelayMs);
     QCOMPARE(printer.asked, 2);
     QVERIFY(in_result_state(form4));
+}
+
+void TestForm4::keyboardAnswersLeaveTheFocusOnPrintAtTheEnd() {
+    Form4Run run;
+    TestPrinter printer(TestPrinter::Kind::declined, {});
+    OpenForm4 form4(run, &printer);
+    QVERIFY(QTest::qWaitForWindowActive(&form4.window));
+
+    widget(form4, "Command8").setFocus();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(form4.window.windowHandle(), Qt::Key_Space);
+        run.clock.run_for(kAnswerDelayMs);
+    }
+    QVERIFY(in_result_state(form4));
+    QCOMPARE(QApplication::focusWidget(), &widget(form4, "Command10"));
+
+    // One more press of the same key prints the result instead of ending the program.
+    QTest::keyClick(form4.window.windowHandle(), Qt::Key_Space);
+    QCOMPARE(printer.asked, 1);
+    QCOMPARE(run.program_ends, 0);
 }
 
 void TestForm4::switchingModesWithAnswersPendingEndsOnTheTopScreen() {
