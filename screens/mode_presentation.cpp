@@ -1,9 +1,40 @@
 #include "screens/mode_presentation.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+
 #include "screens/control_table.h"
 #include "screens/core_text.h"
 
 namespace tivorel {
+
+namespace {
+
+// Room for text in a line edit: its width less the frame, the text margins, the toolkit's own
+// two-pixel margin on each side and the cursor.
+int text_room(const QLineEdit& field) {
+    const int frame =
+        field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field) : 0;
+    const QMargins margins = field.textMargins();
+    constexpr int kToolkitMargin = 2;
+    constexpr int kCursorWidth = 1;
+    return field.width() - 2 * frame - margins.left() - margins.right() - 2 * kToolkitMargin - kCursorWidth;
+}
+
+}  // namespace
+
+// A distance too long for its designed field (1500 cm in the measurement screen's small box) is
+// drawn in a smaller size of the designed font rather than cut: the examiner and the hard copy must
+// show every digit. A text that fits keeps the designed size.
+void fit_text(QLineEdit& field, const QFont& designed) {
+    constexpr int kSmallestPixels = 8;
+    QFont font = designed;
+    while (font.pixelSize() > kSmallestPixels &&
+           QFontMetrics(font).horizontalAdvance(field.text()) > text_room(field)) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    field.setFont(font);
+}
 
 QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place) {
     auto* holder = new QScrollBar(Qt::Vertical, &window);
@@ -28,7 +59,7 @@ OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed) 
 
 ModeScreenPresentation::ModeScreenPresentation(const PresentationControls& controls,
                                                const ModeContext& context)
-    : controls_(controls), context_(context) {}
+    : controls_(controls), context_(context), designed_distance_font_(controls.distance->font()) {}
 
 Level ModeScreenPresentation::level() const {
     return static_cast<Level>(controls_.level->value());
@@ -44,7 +75,8 @@ std::string ModeScreenPresentation::decimal_mark() const {
 
 void ModeScreenPresentation::set_distance_text(const std::string& text) {
     controls_.distance->setText(to_qstring(text));
-    // A distance wider than its field shows its leading digits, not its last ones.
+    fit_text(*controls_.distance, designed_distance_font_);
+    // Should it still not fit, the leading digits are the ones in view.
     controls_.distance->home(false);
 }
 

@@ -28,6 +28,9 @@ struct PresentationControls {
 // its value notifies valueChanged synchronously, also when the program sets it.
 QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place);
 
+// Shows the whole text of a fixed-size field, in a smaller size of its designed font if need be.
+void fit_text(QLineEdit& field, const QFont& designed);
+
 // Image1(0) .. Image1(3) at their designed place, all hidden.
 OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed);
 
@@ -58,6 +61,7 @@ private:
 
     PresentationControls controls_;
     ModeContext context_;
+    QFont designed_distance_font_;
 };
 
 }  // namespace tivorel

@@ -307,13 +307,17 @@ void TestForm2::typingIntoTheDistanceChangesNothing() {
 
 void TestForm2::longDistanceReadsFromItsFirstDigit_data() {
     QTest::addColumn<QString>("distance");
+    QTest::addColumn<bool>("designed_size");
 
-    QTest::newRow("a fraction") << u"300.5"_s;
-    QTest::newRow("full-width, as an input method types it") << u"２５０．５"_s;
+    QTest::newRow("three digits") << u"300"_s << true;
+    QTest::newRow("a fraction") << u"300.5"_s << false;
+    QTest::newRow("full-width, as an input method types it") << u"２５０．５"_s << false;
+    QTest::newRow("ten metres and more") << u"1500.5"_s << false;
 }
 
 void TestForm2::longDistanceReadsFromItsFirstDigit() {
     QFETCH(QString, distance);
+    QFETCH(bool, designed_size);
 
     Form2Fields fields;
     ManualScreen screen(fields, {.calibration = {distance.toStdString(), "61", "61"}});
@@ -321,10 +325,11 @@ void TestForm2::longDistanceReadsFromItsFirstDigit() {
     screen.click("Command5");
     QLineEdit& shown = screen.field("Text1");
     QCOMPARE(shown.text(), distance);
-    // Wider than its field: the leading digits, which say the most, are the ones in view.
-    QVERIFY(shown.fontMetrics().horizontalAdvance(distance) > shown.width());
-    shown.grab();  // lays the text out as it is painted
+    // A text too wide for the designed box is set smaller, never cut.
+    QCOMPARE(shown.font().pixelSize() == 27, designed_size);  // 20.25 points
+    shown.grab();                                             // lays the text out as it is painted
     QCOMPARE(shown.cursorPositionAt(QPoint(1, shown.height() / 2)), 0);
+    QCOMPARE(shown.cursorPositionAt(QPoint(shown.width() - 2, shown.height() / 2)), distance.size());
 }
 
 void TestForm2::captionsReachAssistiveTechnology_data() {

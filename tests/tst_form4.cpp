@@ -439,12 +439,15 @@ void TestForm4::distanceDisplayIsRefreshedByEveryPresentation() {
 void TestForm4::resultReadsALongDistanceFromItsFirstDigit_data() {
     QTest::addColumn<QString>("distance");
 
+    QTest::newRow("three digits") << u"300"_s;
     QTest::newRow("four digits") << u"1500"_s;
     QTest::newRow("full-width, as an input method types it") << u"１５００"_s;
+    QTest::newRow("a fraction") << u"1500.5"_s;
 }
 
 // The distance display is hidden while the test runs and written at every presentation; when the
-// result shows it, the digits in view are the leading ones, which say the most.
+// result shows it (and the hard copy prints it) every digit is in view, in a smaller size of the
+// designed font when the designed box is too narrow for it.
 void TestForm4::resultReadsALongDistanceFromItsFirstDigit() {
     QFETCH(QString, distance);
 
@@ -455,9 +458,10 @@ void TestForm4::resultReadsALongDistanceFromItsFirstDigit() {
     QVERIFY(in_result_state(form4));
     auto& shown = control<QLineEdit>(form4, "Text1");
     QCOMPARE(shown.text(), distance);
-    QVERIFY(shown.fontMetrics().horizontalAdvance(distance) > shown.width());
-    shown.grab();  // lays the text out as it is painted
+    QVERIFY(shown.font().pixelSize() <= 21);  // 15.75 points as designed, or less
+    shown.grab();                             // lays the text out as it is painted
     QCOMPARE(shown.cursorPositionAt(QPoint(1, shown.height() / 2)), 0);
+    QCOMPARE(shown.cursorPositionAt(QPoint(shown.width() - 2, shown.height() / 2)), distance.size());
 }
 
 void TestForm4::closingDiscardsAPendingAnswer_data() {
