@@ -22,6 +22,7 @@
 #include "screens/field_mark.h"
 #include "screens/form2.h"
 #include "screens/optotype_image.h"
+#include "tests/screen_harness.h"
 #include "tests/virtual_clock.h"
 #include "tests/virtual_window_timer.h"
 

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QThread>
@@ -91,6 +93,15 @@ private:
     QDeadlineTimer deadline_{20000};
     QTimer poll_;
 };
+
+// Whether a fixed-size field shows every character of its text: the first at its left edge and
+// the end before its right edge, as it is painted.
+inline bool shows_whole_text(QLineEdit& field) {
+    field.grab();  // lays the text out as it is painted
+    const int middle = field.height() / 2;
+    return field.cursorPositionAt(QPoint(1, middle)) == 0 &&
+           field.cursorPositionAt(QPoint(field.width() - 2, middle)) == field.text().size();
+}
 
 // The mode screens still in existence, shown or not.
 inline int mode_screens_alive() {

@@ -327,9 +327,7 @@ void TestForm2::longDistanceReadsFromItsFirstDigit() {
     QCOMPARE(shown.text(), distance);
     // A text too wide for the designed box is set smaller, never cut.
     QCOMPARE(shown.font().pixelSize() == 27, designed_size);  // 20.25 points
-    shown.grab();                                             // lays the text out as it is painted
-    QCOMPARE(shown.cursorPositionAt(QPoint(1, shown.height() / 2)), 0);
-    QCOMPARE(shown.cursorPositionAt(QPoint(shown.width() - 2, shown.height() / 2)), distance.size());
+    QVERIFY(shows_whole_text(shown));
 }
 
 void TestForm2::captionsReachAssistiveTechnology_data() {

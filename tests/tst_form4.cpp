@@ -459,9 +459,7 @@ void TestForm4::resultReadsALongDistanceFromItsFirstDigit() {
     auto& shown = control<QLineEdit>(form4, "Text1");
     QCOMPARE(shown.text(), distance);
     QVERIFY(shown.font().pixelSize() <= 21);  // 15.75 points as designed, or less
-    shown.grab();                             // lays the text out as it is painted
-    QCOMPARE(shown.cursorPositionAt(QPoint(1, shown.height() / 2)), 0);
-    QCOMPARE(shown.cursorPositionAt(QPoint(shown.width() - 2, shown.height() / 2)), distance.size());
+    QVERIFY(shows_whole_text(shown));
 }
 
 void TestForm4::closingDiscardsAPendingAnswer_data() {
