@@ -2,10 +2,9 @@
 // the X server: the first time the window's pixels show anything but the black root behind it. Every program
 // is measured the same way, runs alternate between them, and each gets its median.
 //
-// Usage: bench_first_frame RUNS COMMAND [COMMAND...]   (a COMMAND is split at blanks)
-// Prints one line per command: the median time in milliseconds, the fastest, the median processor
-// time the program had used by then (all its threads; less sensitive to a busy machine), then the
-// command.
+// Usage: bench_first_frame RUNS PROGRAM JAPANESE_BASELINE BARE_BASELINE   (split at blanks)
+// Prints the start-up rows of the table: the median time, and the median processor time the
+// program had used by then (all its threads; less sensitive to a busy machine).
 // Run it in an X server with a black root window (Xvfb -br).
 
 #include <algorithm>
@@ -27,6 +26,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
+
+#include "bench/table.h"
 
 extern char** environ;
 
@@ -191,17 +192,43 @@ private:
     XEvent event_{};
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+void print_rows(const std::vector<Sample>& program, const std::vector<Sample>& japanese,
+                const std::vector<Sample>& bare, int runs) {
+    using namespace tivorel::bench;
+    const auto wall = [](const std::vector<Sample>& samples) {
+        std::vector<double> values;
+        for (const Sample& sample : samples) {
+            values.push_back(sample.wall_ms);
+        }
+        return median(values);
+    };
+    const auto processor = [](const std::vector<Sample>& samples) {
+        std::vector<double> values;
+        for (const Sample& sample : samples) {
+            values.push_back(sample.processor_ms);
+        }
+        return median(values);
+    };
+    constexpr double kGoal = 1.15;
+    const std::string runs_text = " (median of " + std::to_string(runs) + ")";
+    const double wall_ratio = wall(program) / wall(japanese);
+    print_row("Start-up to the first frame of the top screen" + runs_text, number(wall(program), 0) + " ms",
+              number(wall(japanese), 0) + " ms: one window, one line of Japanese", number(wall_ratio), "≤ 1.15",
+              yes_no(wall_ratio <= kGoal));
+    const double processor_ratio = processor(program) / processor(japanese);
+    print_row("Start-up: processor time used by then" + runs_text, number(processor(program), 0) + " ms",
+              number(processor(japanese), 0) + " ms: the same baseline", number(processor_ratio), "≤ 1.15",
+              yes_no(processor_ratio <= kGoal));
+    print_row("Start-up against a bare window (processor time)", number(processor(program), 0) + " ms",
+              number(processor(bare), 0) + " ms: one empty window", number(processor(program) / processor(bare)),
+              "none", "-");
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s RUNS COMMAND [COMMAND...]\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s RUNS PROGRAM JAPANESE_BASELINE BARE_BASELINE\n", argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -211,18 +238,12 @@ int main(int argc, char* argv[]) {
     for (const std::string& command : commands) {
         watch.measure(command);
     }
-    std::vector<std::vector<double>> wall(commands.size());
-    std::vector<std::vector<double>> processor(commands.size());
+    std::vector<std::vector<Sample>> samples(commands.size());
     for (int run = 0; run < runs; ++run) {
         for (std::size_t i = 0; i < commands.size(); ++i) {
-            const Sample sample = watch.measure(commands[i]);
-            wall[i].push_back(sample.wall_ms);
-            processor[i].push_back(sample.processor_ms);
+            samples[i].push_back(watch.measure(commands[i]));
         }
     }
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        std::printf("%.2f %.2f %.2f %s\n", median(wall[i]), *std::min_element(wall[i].begin(), wall[i].end()),
-                    median(processor[i]), commands[i].c_str());
-    }
+    print_rows(samples[0], samples[1], samples[2], runs);
     return 0;
 }
