@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -151,6 +152,18 @@ TickErrors scaled_long_period(std::int32_t period_ms) {
     return result;
 }
 
+// What the machine itself gives: a plain thread sleeping until each of 20 ideal times.
+TickErrors plain_sleeps(std::int32_t period_ms) {
+    TickErrors result;
+    const Clock::time_point started = Clock::now();
+    for (int k = 1; k <= kTicks; ++k) {
+        const Clock::time_point ideal = started + std::chrono::milliseconds(period_ms) * k;
+        std::this_thread::sleep_until(ideal);
+        result.errors_ms.push_back(milliseconds(Clock::now() - ideal));
+    }
+    return result;
+}
+
 void print_tick_rows(const std::string& name, const TickErrors& ticks, double ideal_ms) {
     constexpr double kTickGoalMs = 2;
     constexpr double kDriftGoalMs = 1;
@@ -180,6 +193,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     tivorel::install_japanese_font_fallbacks();
     using namespace tivorel::bench;
+    const TickErrors machine = plain_sleeps(tivorel::kAnswerDelayMs);
+    print_row("The machine: a plain thread waking at 20 ideal times 100 ms apart",
+              "median " + number(machine.median_abs()) + " ms, worst " + number(machine.worst_abs()) + " ms",
+              "100 ms: the ideal time", "-", "none: what any program gets here now", "-");
     print_tick_rows("Answer delay 100 ms, Form4, heard through the bell", answer_delays(), tivorel::kAnswerDelayMs);
     print_tick_rows("Series period 1 s, Form2, heard through the bell", series_ticks(), 1000);
     constexpr std::int32_t kScaledPeriodMs = 32000 / 20;
