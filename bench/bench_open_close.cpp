@@ -34,7 +34,10 @@ double resident_mib() {
 struct ScreenRun {
     SystemBell bell;
     ClockedRandomSource random;
-    ModeContext context{bell, random, [] { return CalibrationTexts{"300", "61", "61"}; }, [] {}};
+    SystemPrinter printer;
+    ModeContext context{{bell, random, make_precise_timer, printer, {}},
+                        [] { return CalibrationTexts{"300", "61", "61"}; },
+                        [] {}};
     Form2Fields form2;
     Form4Fields form4;
 };

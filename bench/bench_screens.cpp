@@ -78,23 +78,28 @@ private:
 struct Screens {
     SystemBell bell;
     ClockedRandomSource random;
-    CalibrationTexts calibration{"300", "61", "61"};
-    ModeContext context{bell, random, [this] { return calibration; }, [] {}};
+    SystemPrinter printer;
     Form2Fields form2_fields;
     Form4Fields form4_fields;
     std::map<QString, HandTimer*> form4_timers;
     std::unique_ptr<Form2> form2;
     std::unique_ptr<Form4> form4;
 
+    ModeContext context(TimerFactory make_timer) {
+        return {{bell, random, std::move(make_timer), printer, {}},
+                [] { return CalibrationTexts{"300", "61", "61"}; },
+                [] {}};
+    }
+
     Screens() {
-        form2 = std::make_unique<Form2>(form2_fields, context);
+        form2 = std::make_unique<Form2>(form2_fields, context(make_precise_timer));
         form4 = std::make_unique<Form4>(
-            form4_fields, context, nullptr,
-            [this](QWidget&, const QString& name, std::function<void()> on_tick) -> std::unique_ptr<WindowTimer> {
+            form4_fields,
+            context([this](QWidget&, const QString& name, std::function<void()> on_tick) -> std::unique_ptr<WindowTimer> {
                 auto timer = std::make_unique<HandTimer>(std::move(on_tick));
                 form4_timers[name] = timer.get();
                 return timer;
-            });
+            }));
         for (ModeWindow* window : {static_cast<ModeWindow*>(form2.get()), static_cast<ModeWindow*>(form4.get())}) {
             window->load();
             window->show();

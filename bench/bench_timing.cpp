@@ -83,7 +83,10 @@ struct TickErrors {
 struct ScreenRun {
     StopwatchBell bell;
     ClockedRandomSource random;
-    ModeContext context{bell, random, [] { return CalibrationTexts{"300", "61", "61"}; }, [] {}};
+    SystemPrinter printer;
+    ModeContext context{{bell, random, make_precise_timer, printer, {}},
+                        [] { return CalibrationTexts{"300", "61", "61"}; },
+                        [] {}};
 };
 
 // Answers on Form4, right and wrong in turn so that the test never ends; each answer presents

@@ -14,6 +14,7 @@
 #include "screens/form2.h"
 #include "screens/form4.h"
 #include "tests/screen_harness.h"
+#include "tests/test_printer.h"
 #include "tests/virtual_window_timer.h"
 
 // A presentation changes the window in one frame: the examiner never sees a frame with no E, two
@@ -59,8 +60,11 @@ void paint_what_is_due(QWidget& window) {
 struct Run {
     CountingBell bell;
     ClockedRandomSource random{20240611, [] { return std::uint64_t{0}; }};
-    ModeContext context{bell, random, [] { return CalibrationTexts{"300", "61", "61"}; }, [] {}};
     VirtualClock clock;
+    TestPrinter printer{TestPrinter::Kind::declined};
+    ModeContext context{{bell, random, virtual_timers(clock), printer, {}},
+                        [] { return CalibrationTexts{"300", "61", "61"}; },
+                        [] {}};
     Form2Fields form2_fields;
     Form4Fields form4_fields;
 };
@@ -118,7 +122,7 @@ private slots:
     }
 
     void seriesTickShowsItsEInOneFrame() {
-        Form2 form2(run_->form2_fields, run_->context, virtual_timers(run_->clock));
+        Form2 form2(run_->form2_fields, run_->context);
         form2.load();
         form2.show();
         emit control<QPushButton>(form2, "Command8").clicked();
@@ -135,7 +139,7 @@ private slots:
     }
     void answerShowsTheNextEInOneFrame() {
         QFETCH(bool, correct);
-        Form4 form4(run_->form4_fields, run_->context, nullptr, virtual_timers(run_->clock));
+        Form4 form4(run_->form4_fields, run_->context);
         form4.load();
         form4.show();
         const int shown = run_->form4_fields.presentation.houkou;
