@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "screens/control_table.h"
+#include "screens/monitors.h"
 
 namespace tivorel {
 
@@ -16,10 +17,12 @@ ModeWindow::ModeWindow(const ModeContext& context, const QString& title, TwipsSi
 
 ModeWindow::~ModeWindow() = default;
 
-void ModeWindow::show_modal() {
+void ModeWindow::show_modal(const QScreen* monitor) {
     setWindowModality(Qt::ApplicationModal);
     if (placement_ == Placement::centred) {
-        centre_on_screen(*this);
+        centre_on(*this, monitor);
+    } else {
+        place_as_new_window_on(*this, monitor);
     }
     show();
 }
