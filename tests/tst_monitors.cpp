@@ -40,10 +40,10 @@ void put_top_screen(QWidget& form1, QPoint centre) {
 // What a mode screen looked like as it came up.
 struct Opening {
     QString title;
-    QRect frame;                // in the coordinates of the whole X screen
+    QRect frame;  // in the coordinates of the whole X screen
     bool placed_by_the_program = false;
-    QRect designed_e;           // the E's box, in the coordinates of the X screen
-    QRect e_on_monitor;         // its black pixels as the X server shows them on the monitor
+    QRect designed_e;    // the E's box, in the coordinates of the X screen
+    QRect e_on_monitor;  // its black pixels as the X server shows them on the monitor
 };
 
 bool is_black(QRgb pixel) {
@@ -82,11 +82,13 @@ QRect shown_e(const QWidget& window) {
 Opening look_at(QWidget& window) {
     Opening seen{window.windowTitle(), window.frameGeometry(), window.testAttribute(Qt::WA_Moved),
                  shown_e(window), QRect()};
-    QScreen& shown_on = *QGuiApplication::screenAt(seen.designed_e.center());
-    std::ignore = QTest::qWaitFor([&] {
-        seen.e_on_monitor = e_as_shown(shown_on, seen.designed_e);
-        return seen.e_on_monitor == seen.designed_e;
-    });
+    QScreen* shown_on = QGuiApplication::screenAt(seen.designed_e.center());
+    if (shown_on != nullptr) {
+        std::ignore = QTest::qWaitFor([&] {
+            seen.e_on_monitor = e_as_shown(*shown_on, seen.designed_e);
+            return seen.e_on_monitor == seen.designed_e;
+        });
+    }
     return seen;
 }
 
@@ -141,7 +143,8 @@ void TestMonitors::modeScreenOpensOnTheTopScreensMonitor_data() {
     }
     if (monitors.size() > 1) {
         // The top screen straddles the border, its centre 150 pixels into the second monitor.
-        const QPoint border_centre(monitors[1]->geometry().left() + 150, monitors[1]->geometry().center().y());
+        const QPoint border_centre(monitors[1]->geometry().left() + 150,
+                                   monitors[1]->geometry().center().y());
         QTest::newRow("manual, straddling, centre on monitor 2") << u"Command1"_s << border_centre << 1;
         QTest::newRow("measurement, straddling, centre on monitor 2") << u"Command2"_s << border_centre << 1;
     }
@@ -183,28 +186,34 @@ void TestMonitors::everyOpeningFollowsTheTopScreen() {
     QVERIFY(QTest::qWaitForWindowExposed(&form1));
     put_top_screen(form1, second);
 
-    // Between the switches the examiner drags the top screen to the other monitor and back.
+    // Each mode screen comes up twice on each monitor: between some of the switches the examiner
+    // drags the top screen to the other monitor.
     std::vector<Opening> openings;
     const auto note_then = [&](const char* button, std::optional<QPoint> move_top_screen_to) {
         return [&, button, move_top_screen_to](QWidget& screen) {
             openings.push_back(look_at(screen));
             if (move_top_screen_to) {
                 put_top_screen(form1, *move_top_screen_to);
-                std::ignore = QTest::qWaitFor([&] { return form1.frameGeometry().center() == *move_top_screen_to; });
+                std::ignore =
+                    QTest::qWaitFor([&] { return form1.frameGeometry().center() == *move_top_screen_to; });
             }
             click(screen, button);
         };
     };
     ModalScript script({note_then("Command1", std::nullopt), note_then("Command1", first),
-                        note_then("Command1", second), note_then("Command2", std::nullopt)});
+                        note_then("Command1", std::nullopt), note_then("Command1", second),
+                        note_then("Command2", std::nullopt)});
     click(form1, "Command1");
 
     QVERIFY(script.finished());
-    QCOMPARE(script.seen(), (QStringList{u"Form2"_s, u"Form4"_s, u"Form2"_s, u"Form4"_s}));
-    const int expected_monitors[] = {1, 1, 0, 1};
+    QCOMPARE(script.seen(), (QStringList{u"Form2"_s, u"Form4"_s, u"Form2"_s, u"Form4"_s, u"Form2"_s}));
+    const int expected_monitors[] = {1, 1, 0, 0, 1};
     for (std::size_t k = 0; k < openings.size(); ++k) {
         check_placement(openings[k], expected_monitors[k]);
     }
+    // The same E on either monitor, in the same number of pixels.
+    QCOMPARE(openings[2].e_on_monitor.size(), openings[0].e_on_monitor.size());
+    QCOMPARE(openings[3].e_on_monitor.size(), openings[1].e_on_monitor.size());
 }
 
 }  // namespace tivorel::testing
