@@ -1,8 +1,9 @@
 #include "screens/mode_window.h"
 
+#include <utility>
+
 #include <QCloseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include "screens/control_table.h"
 #include "screens/monitors.h"
@@ -32,6 +33,11 @@ void ModeWindow::vanish() {
     hide();
 }
 
+WindowTimer& ModeWindow::make_timer(const QString& name, std::function<void()> on_tick) {
+    timers_.push_back(context_.seams.make_timer(*this, name, std::move(on_tick)));
+    return *timers_.back();
+}
+
 void ModeWindow::connect_navigation(ModeScreen other) {
     connect(&control<QPushButton>(*this, "Command2"), &QPushButton::clicked, this,
             &ModeWindow::return_to_top_screen);
@@ -58,7 +64,7 @@ void ModeWindow::set_presentation_controls(const PresentationControls& controls)
 }
 
 Outcome<Presentation, CalibrationError> ModeWindow::present(PresentationState& state) {
-    return hyoji(*presentation_, state, context_.random);
+    return hyoji(*presentation_, state, context_.seams.random);
 }
 
 void ModeWindow::closeEvent(QCloseEvent* event) {
@@ -69,7 +75,7 @@ void ModeWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ModeWindow::stop_timers() {
-    for (QTimer* timer : findChildren<QTimer*>()) {
+    for (const std::unique_ptr<WindowTimer>& timer : timers_) {
         timer->stop();
     }
 }
