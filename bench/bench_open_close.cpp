@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 #include "bench/table.h"
@@ -47,7 +48,7 @@ struct ScreenRun {
 void open_and_close(const std::function<std::unique_ptr<ModeWindow>()>& make) {
     const std::unique_ptr<ModeWindow> window = make();
     window->load();
-    window->show_modal();
+    window->show_modal(QGuiApplication::primaryScreen());
     QCoreApplication::processEvents();
     window->close();
     QCoreApplication::processEvents();
