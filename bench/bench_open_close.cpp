@@ -37,7 +37,9 @@ struct ScreenRun {
     ClockedRandomSource random;
     SystemPrinter printer;
     ModeContext context{{bell, random, make_precise_timer, printer, {}},
-                        [] { return CalibrationTexts{"300", "61", "61"}; },
+                        [] {
+                            return CalibrationTexts{"300", "61", "61"};
+                        },
                         [] {}};
     Form2Fields form2;
     Form4Fields form4;
@@ -65,8 +67,8 @@ void print_memory_row(const std::string& name, const std::function<std::unique_p
     const double after = resident_mib();
     constexpr double kGrowthGoalMib = 1;
     print_row("Resident memory after opening and closing " + name + " 1,000 times", number(after, 1) + " MiB",
-              number(warm, 1) + " MiB: after " + std::to_string(kWarmUp) + " warm-up cycles", number(after / warm, 3),
-              "grows by at most 1 MiB", yes_no(after - warm <= kGrowthGoalMib));
+              number(warm, 1) + " MiB: after " + std::to_string(kWarmUp) + " warm-up cycles",
+              number(after / warm, 3), "grows by at most 1 MiB", yes_no(after - warm <= kGrowthGoalMib));
 }
 
 }  // namespace
@@ -77,7 +79,8 @@ int main(int argc, char* argv[]) {
     tivorel::install_japanese_font_fallbacks();
     using namespace tivorel;
     bench::ScreenRun run;
-    bench::print_memory_row("the manual screen (Form2)", [&] { return std::make_unique<Form2>(run.form2, run.context); });
+    bench::print_memory_row("the manual screen (Form2)",
+                            [&] { return std::make_unique<Form2>(run.form2, run.context); });
     bench::print_memory_row("the measurement screen (Form4)",
                             [&] { return std::make_unique<Form4>(run.form4, run.context); });
     return 0;

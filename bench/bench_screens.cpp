@@ -87,20 +87,23 @@ struct Screens {
 
     ModeContext context(TimerFactory make_timer) {
         return {{bell, random, std::move(make_timer), printer, {}},
-                [] { return CalibrationTexts{"300", "61", "61"}; },
+                [] {
+                    return CalibrationTexts{"300", "61", "61"};
+                },
                 [] {}};
     }
 
     Screens() {
         form2 = std::make_unique<Form2>(form2_fields, context(make_precise_timer));
         form4 = std::make_unique<Form4>(
-            form4_fields,
-            context([this](QWidget&, const QString& name, std::function<void()> on_tick) -> std::unique_ptr<WindowTimer> {
+            form4_fields, context([this](QWidget&, const QString& name,
+                                         std::function<void()> on_tick) -> std::unique_ptr<WindowTimer> {
                 auto timer = std::make_unique<HandTimer>(std::move(on_tick));
                 form4_timers[name] = timer.get();
                 return timer;
             }));
-        for (ModeWindow* window : {static_cast<ModeWindow*>(form2.get()), static_cast<ModeWindow*>(form4.get())}) {
+        for (ModeWindow* window :
+             {static_cast<ModeWindow*>(form2.get()), static_cast<ModeWindow*>(form4.get())}) {
             window->load();
             window->show();
             if (!QTest::qWaitForWindowExposed(window)) {
@@ -282,10 +285,13 @@ const std::vector<Picture>& pictures() {
 void register_pictures() {
     for (std::size_t i = 0; i < pictures().size(); ++i) {
         const Picture& picture = pictures()[i];
-        benchmark::RegisterBenchmark(("BM_picture/" + std::to_string(i)).c_str(), [picture](benchmark::State& state) {
-            paint_picture(state, picture.side_px, picture.pixel_ratio, true);
-        })->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_fill/" + std::to_string(i)).c_str(), [picture](benchmark::State& state) {
+        benchmark::RegisterBenchmark(("BM_picture/" + std::to_string(i)).c_str(),
+                                     [picture](benchmark::State& state) {
+                                         paint_picture(state, picture.side_px, picture.pixel_ratio, true);
+                                     })
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_fill/" + std::to_string(i)).c_str(), [picture](
+                                                                                   benchmark::State& state) {
             paint_picture(state, picture.side_px, picture.pixel_ratio, false);
         })->Unit(benchmark::kMicrosecond);
     }
@@ -298,9 +304,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                microseconds[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                                     benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
-                                                     benchmark::GetTimeUnitMultiplier(run.time_unit);
+                microseconds[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
+                    benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
     }
@@ -323,11 +329,12 @@ void print_frame_row(const std::string& figure, QWidget& window, const Presentat
         most = std::max(most, counter.frames);
         without_one_e += counter.frames_without_one_e;
     }
-    print_row(figure + " (" + std::to_string(kPresentations) + " times)",
-              (fewest == most ? std::to_string(most) : std::to_string(fewest) + " to " + std::to_string(most)) +
-                  " frame(s), " + std::to_string(without_one_e) + " without exactly one E",
-              "1 frame", number(most, 0), "exactly 1, always one E",
-              yes_no(fewest == 1 && most == 1 && without_one_e == 0));
+    print_row(
+        figure + " (" + std::to_string(kPresentations) + " times)",
+        (fewest == most ? std::to_string(most) : std::to_string(fewest) + " to " + std::to_string(most)) +
+            " frame(s), " + std::to_string(without_one_e) + " without exactly one E",
+        "1 frame", number(most, 0), "exactly 1, always one E",
+        yes_no(fewest == 1 && most == 1 && without_one_e == 0));
 }
 
 void print_rows(const std::map<std::string, double>& us) {
@@ -339,8 +346,9 @@ void print_rows(const std::map<std::string, double>& us) {
         print_row(std::string("Presentation step alone, ") + name, number(step, 0) + " µs", baseline,
                   number(step / repaint), "≤ 0.10", yes_no(step / repaint <= 0.10));
         const double both = us.at("BM_step_and_repaint" + suffix);
-        print_row(std::string("Presentation step with the repaint it causes, ") + name, number(both, 0) + " µs",
-                  baseline, number(both / repaint), "≤ 1.10", yes_no(both / repaint <= 1.10));
+        print_row(std::string("Presentation step with the repaint it causes, ") + name,
+                  number(both, 0) + " µs", baseline, number(both / repaint), "≤ 1.10",
+                  yes_no(both / repaint <= 1.10));
     }
     const double repaint = us.at("BM_repaint_unchanged/2");
     const double press = us.at("BM_v_press");
@@ -357,7 +365,8 @@ void print_rows(const std::map<std::string, double>& us) {
     QPushButton* smaller = &control<QPushButton>(*s.form2, "Command6");
     QPushButton* larger = &control<QPushButton>(*s.form2, "Command4");
     print_frame_row("Frames per \"V\"/\"Λ\" click (two presentations), Form2", *s.form2,
-                    {[] {}, [smaller, larger, down] {
+                    {[] {},
+                     [smaller, larger, down] {
                          emit(*down ? smaller : larger)->clicked();
                          *down = !*down;
                      }});

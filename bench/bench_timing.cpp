@@ -85,7 +85,9 @@ struct ScreenRun {
     ClockedRandomSource random;
     SystemPrinter printer;
     ModeContext context{{bell, random, make_precise_timer, printer, {}},
-                        [] { return CalibrationTexts{"300", "61", "61"}; },
+                        [] {
+                            return CalibrationTexts{"300", "61", "61"};
+                        },
                         [] {}};
 };
 
@@ -143,7 +145,8 @@ TickErrors series_ticks() {
 TickErrors scaled_long_period(std::int32_t period_ms) {
     QWidget window;
     std::vector<Clock::time_point> ticks;
-    const auto timer = make_precise_timer(window, QStringLiteral("Timer1"), [&] { ticks.push_back(Clock::now()); });
+    const auto timer =
+        make_precise_timer(window, QStringLiteral("Timer1"), [&] { ticks.push_back(Clock::now()); });
     const Clock::time_point started = Clock::now();
     timer->start(period_ms);
     wait_until([&] { return ticks.size() >= kTicks; }, std::chrono::milliseconds(period_ms * (kTicks + 2)));
@@ -171,8 +174,8 @@ void print_tick_rows(const std::string& name, const TickErrors& ticks, double id
     constexpr double kTickGoalMs = 2;
     constexpr double kDriftGoalMs = 1;
     if (ticks.errors_ms.size() < kTicks) {
-        print_row(name, "only " + std::to_string(ticks.errors_ms.size()) + " ticks", number(ideal_ms, 0) + " ms",
-                  "-", "20 ticks", yes_no(false));
+        print_row(name, "only " + std::to_string(ticks.errors_ms.size()) + " ticks",
+                  number(ideal_ms, 0) + " ms", "-", "20 ticks", yes_no(false));
         return;
     }
     const double worst = ticks.worst_abs();
@@ -184,8 +187,8 @@ void print_tick_rows(const std::string& name, const TickErrors& ticks, double id
         const double drift = ticks.drift();
         print_row(name + ": drift after 20 ticks", number(drift) + " ms",
                   number(ideal_ms * kTicks / 1000, 0) + " s: 20 ideal periods",
-                  number((ideal_ms * kTicks + drift) / (ideal_ms * kTicks), 5), "no cumulative drift (within 1 ms)",
-                  yes_no(std::abs(drift) <= kDriftGoalMs));
+                  number((ideal_ms * kTicks + drift) / (ideal_ms * kTicks), 5),
+                  "no cumulative drift (within 1 ms)", yes_no(std::abs(drift) <= kDriftGoalMs));
     }
 }
 
@@ -200,10 +203,11 @@ int main(int argc, char* argv[]) {
     print_row("The machine: a plain thread waking at 20 ideal times 100 ms apart",
               "median " + number(machine.median_abs()) + " ms, worst " + number(machine.worst_abs()) + " ms",
               "100 ms: the ideal time", "-", "none: what any program gets here now", "-");
-    print_tick_rows("Answer delay 100 ms, Form4, heard through the bell", answer_delays(), tivorel::kAnswerDelayMs);
+    print_tick_rows("Answer delay 100 ms, Form4, heard through the bell", answer_delays(),
+                    tivorel::kAnswerDelayMs);
     print_tick_rows("Series period 1 s, Form2, heard through the bell", series_ticks(), 1000);
     constexpr std::int32_t kScaledPeriodMs = 32000 / 20;
-    print_tick_rows("Series period 32 s scaled to 1.6 s, the series' timer", scaled_long_period(kScaledPeriodMs),
-                    kScaledPeriodMs);
+    print_tick_rows("Series period 32 s scaled to 1.6 s, the series' timer",
+                    scaled_long_period(kScaledPeriodMs), kScaledPeriodMs);
     return 0;
 }

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -73,8 +73,8 @@ bool shows_content(Display* display, Window window, int x, int y, int width, int
     if (width <= 0 || height <= 0) {
         return false;
     }
-    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) {
         return false;
     }
@@ -93,7 +93,8 @@ bool shows_content(Display* display, Window window, int x, int y, int width, int
 double processor_time(pid_t pid) {
     double nanoseconds = 0;
     std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
         std::ifstream schedstat(task.path() / "schedstat");
         double on_cpu = 0;
         if (schedstat >> on_cpu) {
@@ -213,15 +214,15 @@ void print_rows(const std::vector<Sample>& program, const std::vector<Sample>& j
     const std::string runs_text = " (median of " + std::to_string(runs) + ")";
     const double wall_ratio = wall(program) / wall(japanese);
     print_row("Start-up to the first frame of the top screen" + runs_text, number(wall(program), 0) + " ms",
-              number(wall(japanese), 0) + " ms: one window, one line of Japanese", number(wall_ratio), "≤ 1.15",
-              yes_no(wall_ratio <= kGoal));
+              number(wall(japanese), 0) + " ms: one window, one line of Japanese", number(wall_ratio),
+              "≤ 1.15", yes_no(wall_ratio <= kGoal));
     const double processor_ratio = processor(program) / processor(japanese);
     print_row("Start-up: processor time used by then" + runs_text, number(processor(program), 0) + " ms",
               number(processor(japanese), 0) + " ms: the same baseline", number(processor_ratio), "≤ 1.15",
               yes_no(processor_ratio <= kGoal));
     print_row("Start-up against a bare window (processor time)", number(processor(program), 0) + " ms",
-              number(processor(bare), 0) + " ms: one empty window", number(processor(program) / processor(bare)),
-              "none", "-");
+              number(processor(bare), 0) + " ms: one empty window",
+              number(processor(program) / processor(bare)), "none", "-");
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ struct Run {
     VirtualClock clock;
     TestPrinter printer{TestPrinter::Kind::declined};
     ModeContext context{{bell, random, virtual_timers(clock), printer, {}},
-                        [] { return CalibrationTexts{"300", "61", "61"}; },
+                        [] {
+                            return CalibrationTexts{"300", "61", "61"};
+                        },
                         [] {}};
     Form2Fields form2_fields;
     Form4Fields form4_fields;
