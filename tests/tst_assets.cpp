@@ -10,8 +10,7 @@
 #include "assets/answer_picture.h"
 #include "assets/optotype.h"
 
-using tivorel::Orientation;
-
+namespace tivorel::testing {
 namespace {
 
 // Never painted by the code under test, so it marks what was left alone.
@@ -440,5 +439,7 @@ void TestAssets::unknown_orientation_has_no_figure() {
     }
 }
 
-QTEST_MAIN(TestAssets)
+}  // namespace tivorel::testing
+
+QTEST_MAIN(tivorel::testing::TestAssets)
 #include "tst_assets.moc"
