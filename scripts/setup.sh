@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tivorel needs that are missing, then configures and builds it.
 # Usage: scripts/setup.sh [run|test]   (test adds what the test suite needs)
+# The two purposes build in separate trees, build-run/ and build/, so a user's build never takes
+# the test options and switching between them rebuilds nothing.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -18,6 +20,7 @@ if [ "$purpose" = test ]; then
     libgtest-dev libbenchmark-dev
     xvfb xauth x11-utils libx11-dev
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+    clang-format
   )
 fi
 
@@ -41,9 +44,11 @@ fi
 
 build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "$purpose" = test ]; then
+  build_dir=build
   build_options+=(-DTIVOREL_TESTS=ON -DTIVOREL_WERROR=ON)
 else
-  build_options+=(-DTIVOREL_TESTS=OFF)
+  build_dir=build-run
+  build_options+=(-DTIVOREL_TESTS=OFF -DTIVOREL_WERROR=OFF)
 fi
-cmake -S . -B build "${build_options[@]}" >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B "$build_dir" "${build_options[@]}" >/dev/null
+cmake --build "$build_dir" -j"$(nproc)"
