@@ -97,7 +97,7 @@ public:
     // The Load step, then the window is shown.
     [[nodiscard]] bool open() {
         window.load();
-        window.show_modal();
+        window.show_modal(QGuiApplication::primaryScreen());
         return QTest::qWaitForWindowExposed(&window);
     }
 

@@ -216,10 +216,12 @@ struct ProgramUnderTest {
 
     Form1& form1() { return program.top_screen(); }
 
-    // Starts the program and waits until its top screen takes input.
+    // Starts the program and waits until its top screen is on the screen. (A test that types or
+    // tabs also waits for it to be active, which an X server without a window manager never makes
+    // it.)
     [[nodiscard]] bool start_shown() {
         program.start();
-        return QTest::qWaitForWindowActive(&form1());
+        return QTest::qWaitForWindowExposed(&form1());
     }
 };
 

@@ -173,6 +173,7 @@ void TestForm1::tabGoesThroughFieldsThenButtons() {
     ProgramUnderTest run;
     QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
     QCOMPARE(QApplication::focusWidget(), &widget(form1, u"Text1"_s));
 
     for (const QString& next :
@@ -186,6 +187,7 @@ void TestForm1::enterInAFieldClicksNothing() {
     ProgramUnderTest run;
     QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
     QList<QSignalSpy*> clicks;
     for (const QString& button : {u"Command1"_s, u"Command2"_s, u"Command3"_s}) {
         clicks << new QSignalSpy(&control<QPushButton>(form1, button.toStdString()), &QPushButton::clicked);
@@ -251,6 +253,7 @@ void TestForm1::unusableValueKeepsModeScreenClosed() {
     ProgramUnderTest run;
     QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
     const QStringList names{u"Text1"_s, u"Text2"_s, u"Text3"_s};
     const QStringList texts{distance, vertical, horizontal};
     QStringList own_tool_tips;
@@ -283,6 +286,7 @@ void TestForm1::markGoesOnceTheValueIsUsable() {
     ProgramUnderTest run;
     QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
     QLineEdit& distance = field(form1, u"Text1"_s);
     const QColor own_base = distance.palette().color(QPalette::Base);
     distance.setText(u"abc"_s);

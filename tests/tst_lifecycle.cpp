@@ -120,6 +120,7 @@ void TestLifeCycle::topScreenRefusesInputWhileModeScreenIsOpen() {
     ProgramUnderTest run;
     QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
+    QVERIFY(QTest::qWaitForWindowActive(&form1));
     QWindow& top = *form1.windowHandle();
     BlockWatcher watcher(top);
     auto& distance = control<QLineEdit>(form1, "Text1");
