@@ -48,7 +48,8 @@ std::optional<int> answer_on_terminal(const QStringList& arguments) {
         return print(stdout, parser.helpText(), answered);
     }
     if (parser.isSet(version)) {
-        const QString line = QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion();
+        const QString line =
+            QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion();
         return print(stdout, line + u'\n', answered);
     }
     return std::nullopt;
