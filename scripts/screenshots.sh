@@ -12,12 +12,13 @@ if [ "${1:-}" != --in-x-server ]; then
 fi
 
 images=docs/images
-export QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
+# Pinned so the pictures do not depend on the machine: decimal points, one pixel per pixel.
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
 build/app/tivorel &
 program=$!
 trap 'kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true' EXIT
 
-# Repeats a command until it succeeds, for up to ten seconds.
+# Repeats a command until it succeeds, up to a hundred times, a tenth of a second apart.
 wait_until() {
   for _ in $(seq 1 100); do
     if "$@"; then
