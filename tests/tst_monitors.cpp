@@ -65,13 +65,12 @@ QRect e_as_shown(QScreen& monitor, const QRect& designed_e) {
 
 // The box of the one Image1(k) shown, in the coordinates of the X screen.
 QRect shown_e(const QWidget& window) {
-    for (int k = 0; k < 4; ++k) {
-        const auto& image = control<QWidget>(window, "Image1(" + std::to_string(k) + ")");
-        if (image.isVisible()) {
-            return QRect(image.mapToGlobal(QPoint(0, 0)), image.size());
-        }
+    const int shown = shown_image(window);
+    if (shown < 0) {
+        return QRect();
     }
-    return QRect();
+    const auto& image = control<QWidget>(window, image_name(shown));
+    return QRect(image.mapToGlobal(QPoint(0, 0)), image.size());
 }
 
 // Waits until the mode screen is drawn on its monitor, then notes where it is.
