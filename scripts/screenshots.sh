@@ -14,7 +14,7 @@ fi
 images=docs/images
 # Pinned so the pictures do not depend on the machine: decimal points, one pixel per pixel.
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb QT_ENABLE_HIGHDPI_SCALING=0 QT_SCALE_FACTOR=1
-build/app/tivorel &
+build-run/app/tivorel &
 program=$!
 trap 'kill "$program" 2>/dev/null || true; wait "$program" 2>/dev/null || true' EXIT
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tivorel needs that are missing, then configures and builds it.
 # Usage: scripts/setup.sh [run|test|package|screenshots]
-#   run          the program, in build/
+#   run          the program, in build-run/
 #   test         the program and every test, in build/
 #   package      the Debian package, in build-package/
-#   screenshots  the program, in build/, and the tools that drive it and photograph its windows
+#   screenshots  the program, in build-run/, and the tools that drive it and photograph its windows
+# Each tree keeps its own options, so a user's build never takes the test options (-Werror) and
+# switching between them rebuilds nothing.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -28,6 +30,7 @@ case $purpose in
       "${x_server[@]}" x11-xserver-utils libx11-dev
       cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
       "${package_tools[@]}" desktop-file-utils appstream
+      clang-format
     )
     ;;
   package) packages+=("${package_tools[@]}") ;;
@@ -66,7 +69,10 @@ case $purpose in
     build_options+=(-DTIVOREL_TESTS=OFF)
     targets=(--target package)
     ;;
-  *) build_options+=(-DTIVOREL_TESTS=OFF) ;;
+  *)
+    build=build-run
+    build_options+=(-DTIVOREL_TESTS=OFF -DTIVOREL_WERROR=OFF)
+    ;;
 esac
 cmake -S . -B "$build" "${build_options[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" "${targets[@]}"
