@@ -10,7 +10,6 @@
 
 #include "core/random_source.h"
 #include "screens/control_table.h"
-#include "screens/fonts.h"
 #include "screens/form2.h"
 #include "screens/form4.h"
 #include "tests/screen_harness.h"
@@ -37,7 +36,7 @@ protected:
         if (event->type() == QEvent::Paint) {
             std::vector<int> shown;
             for (int k = 0; k < kOrientationCount; ++k) {
-                if (control<QWidget>(window_, "Image1(" + std::to_string(k) + ")").isVisible()) {
+                if (control<QWidget>(window_, image_name(k)).isVisible()) {
                     shown.push_back(k);
                 }
             }
@@ -59,7 +58,7 @@ void paint_what_is_due(QWidget& window) {
 
 struct Run {
     CountingBell bell;
-    ClockedRandomSource random{20240611, [] { return std::uint64_t{0}; }};
+    ClockedRandomSource random = seeded_random();
     VirtualClock clock;
     TestPrinter printer{TestPrinter::Kind::declined};
     ModeContext context{{bell, random, virtual_timers(clock), printer, {}},
@@ -71,7 +70,7 @@ struct Run {
     Form4Fields form4_fields;
 };
 
-class TestPresentationFrames : public QObject {
+class TestPresentationFrames : public ScreenTest {
     Q_OBJECT
 
 private:
@@ -96,10 +95,6 @@ private:
     std::unique_ptr<Run> run_;
 
 private slots:
-    void initTestCase() {
-        pin_locale();
-        install_japanese_font_fallbacks();
-    }
     void init() { run_ = std::make_unique<Run>(); }
     void cleanup() { run_.reset(); }
 
