@@ -104,8 +104,10 @@ std::optional<Level> smallest_level_within_tolerance(const ChartDrawing& chart) 
 std::optional<double> distance_for_bands(const Calibration& calibration, double pixel_ratio,
                                          double band_pixels) {
     // Bands grow with the distance, so a search on the geometry itself finds the nearest one.
+    // An E too large for a double is not drawn at all.
     const auto far_enough = [&](double distance_cm) {
-        return narrowest_computed_band(calibration, pixel_ratio, distance_cm) >= band_pixels;
+        const double narrowest = narrowest_computed_band(calibration, pixel_ratio, distance_cm);
+        return std::isfinite(narrowest) && narrowest >= band_pixels;
     };
     double far = 1;
     while (!far_enough(far)) {
