@@ -118,8 +118,8 @@ std::optional<double> read_pixel_ratio(const QCommandLineParser& parser, std::st
 // Each column as wide as its heading, numbers to the right, so the table reads in a terminal and
 // splits on blanks.
 constexpr std::string_view kHeadings[] = {
-    "level"sv, "logMAR"sv, "decimal"sv, "width_px"sv, "drawn_width"sv, "drawn_height"sv,
-    "narrowest_band"sv, "widest_band"sv, "band_error_%"sv, "within_5%"sv,
+    "level"sv,        "logMAR"sv,         "decimal"sv,     "width_px"sv,     "drawn_width"sv,
+    "drawn_height"sv, "narrowest_band"sv, "widest_band"sv, "band_error_%"sv, "within_5%"sv,
 };
 
 void write_cell(std::ostream& out, std::size_t column, std::string_view text) {
@@ -166,8 +166,8 @@ void write_smallest_level(std::ostream& out, const ChartDrawing& chart) {
         return;
     }
     const LevelDrawing& row = chart[static_cast<std::size_t>(*smallest - kFirstLevel)];
-    out << "Smallest level drawn within 5 %: " << row.level << " (logMAR " << row.logmar << ", decimal acuity "
-        << row.decimal << ")";
+    out << "Smallest level drawn within 5 %: " << row.level << " (logMAR " << row.logmar
+        << ", decimal acuity " << row.decimal << ")";
     // Rounding does not grow steadily with smaller sizes: a larger E can be the one that is off.
     std::string larger_over;
     for (Level level = kFirstLevel; level < *smallest; ++level) {
@@ -182,7 +182,8 @@ void write_smallest_level(std::ostream& out, const ChartDrawing& chart) {
 }
 
 std::string distance_text(const std::optional<double>& distance_cm, std::string_view mark) {
-    return distance_cm ? "from " + format_fixed(*distance_cm, 0, mark) + " cm on" : std::string("at no distance");
+    return distance_cm ? "from " + format_fixed(*distance_cm, 0, mark) + " cm on"
+                       : std::string("at no distance");
 }
 
 // Bands of 10 pixels can still be drawn 9 % off; the line says so by giving both distances.
@@ -206,10 +207,12 @@ void add_accuracy_report_options(QCommandLineParser& parser) {
                                   "without opening a window.")));
     parser.addOption(value_option(QStringLiteral("distance"), QStringLiteral("cm"),
                                   QStringLiteral("With --accuracy: distance from the eyes to the screen.")));
-    parser.addOption(value_option(QStringLiteral("vertical"), QStringLiteral("mm"),
-                                  QStringLiteral("With --accuracy: measured height of the top screen's square.")));
-    parser.addOption(value_option(QStringLiteral("horizontal"), QStringLiteral("mm"),
-                                  QStringLiteral("With --accuracy: measured width of the top screen's square.")));
+    parser.addOption(
+        value_option(QStringLiteral("vertical"), QStringLiteral("mm"),
+                     QStringLiteral("With --accuracy: measured height of the top screen's square.")));
+    parser.addOption(
+        value_option(QStringLiteral("horizontal"), QStringLiteral("mm"),
+                     QStringLiteral("With --accuracy: measured width of the top screen's square.")));
     parser.addOption(value_option(kPixelRatio, QStringLiteral("ratio"),
                                   QStringLiteral("With --accuracy: the desktop's scale, device pixels to a "
                                                  "logical pixel (default 1).")));
@@ -230,7 +233,8 @@ bool accuracy_report_requested(const QCommandLineParser& parser) {
 int run_accuracy_report(const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
     constexpr int kBadInput = 2;
     if (!parser.isSet(kAccuracy)) {
-        err << "tivorel: --distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy only.\n";
+        err << "tivorel: --distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy "
+               "only.\n";
         return kBadInput;
     }
     if (!parser.positionalArguments().isEmpty()) {

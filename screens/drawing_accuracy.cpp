@@ -47,7 +47,8 @@ double narrowest_computed_band(const Calibration& calibration, double pixel_rati
     double narrowest = std::numeric_limits<double>::infinity();
     for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
         const OptotypeGeometry twips = level_geometry(level, calibration, distance_cm);
-        const double side = std::min(device_pixels(twips.width, pixel_ratio), device_pixels(twips.height, pixel_ratio));
+        const double side =
+            std::min(device_pixels(twips.width, pixel_ratio), device_pixels(twips.height, pixel_ratio));
         narrowest = std::min(narrowest, side / kBandCount);
     }
     return narrowest;
@@ -61,8 +62,9 @@ LevelDrawing level_drawing(Level level, const Calibration& calibration, double p
     drawing.level = level;
     drawing.logmar = logmar_text(level, decimal_mark);
     drawing.decimal = decimal_text(level, decimal_mark);
-    const OptotypeGeometry twips = optotype_geometry(drawing.decimal, calibration.distance_cm,
-                                                     calibration.vertical_mm, calibration.horizontal_mm, decimal_mark);
+    const OptotypeGeometry twips =
+        optotype_geometry(drawing.decimal, calibration.distance_cm, calibration.vertical_mm,
+                          calibration.horizontal_mm, decimal_mark);
     drawing.computed_width = device_pixels(twips.width, pixel_ratio);
     drawing.computed_height = device_pixels(twips.height, pixel_ratio);
 
@@ -83,7 +85,8 @@ LevelDrawing level_drawing(Level level, const Calibration& calibration, double p
     return drawing;
 }
 
-ChartDrawing chart_drawing(const Calibration& calibration, double pixel_ratio, std::string_view decimal_mark) {
+ChartDrawing chart_drawing(const Calibration& calibration, double pixel_ratio,
+                           std::string_view decimal_mark) {
     ChartDrawing chart;
     for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
         chart[static_cast<std::size_t>(level - kFirstLevel)] =
@@ -93,8 +96,8 @@ ChartDrawing chart_drawing(const Calibration& calibration, double pixel_ratio, s
 }
 
 std::optional<Level> smallest_level_within_tolerance(const ChartDrawing& chart) {
-    const auto smallest = std::find_if(chart.rbegin(), chart.rend(),
-                                       [](const LevelDrawing& drawing) { return drawing.within_tolerance(); });
+    const auto smallest = std::find_if(
+        chart.rbegin(), chart.rend(), [](const LevelDrawing& drawing) { return drawing.within_tolerance(); });
     if (smallest == chart.rend()) {
         return std::nullopt;
     }

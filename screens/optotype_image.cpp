@@ -68,7 +68,8 @@ void OptotypeImage::set_twips_top(float twips) {
 }
 
 QRectF OptotypeImage::pixel_box() const {
-    return image_pixel_box({.height = height_, .width = width_, .left = left_, .top = top_}, devicePixelRatioF());
+    return image_pixel_box({.height = height_, .width = width_, .left = left_, .top = top_},
+                           devicePixelRatioF());
 }
 
 void OptotypeImage::place() {

@@ -117,12 +117,9 @@ void TestDrawingAccuracy::tableMatchesPaintedE_data() {
         const char* name;
         Calibration calibration;
     } calibrations[] = {
-        {"initial 300 cm, 61 mm", kInitial},
-        {"unequal sides 300 cm, 61 x 55 mm", {300, 61, 55}},
-        {"reference 500 cm, 69 mm", {500, 69, 69}},
-        {"fractions 137.5 cm, 47.5 x 52 mm", {137.5, 47.5, 52}},
-        {"near 100 cm, 30 x 31 mm", {100, 30, 31}},
-        {"far 800 cm, 61 mm", {800, 61, 61}},
+        {"initial 300 cm, 61 mm", kInitial},        {"unequal sides 300 cm, 61 x 55 mm", {300, 61, 55}},
+        {"reference 500 cm, 69 mm", {500, 69, 69}}, {"fractions 137.5 cm, 47.5 x 52 mm", {137.5, 47.5, 52}},
+        {"near 100 cm, 30 x 31 mm", {100, 30, 31}}, {"far 800 cm, 61 mm", {800, 61, 61}},
     };
     for (const auto& [name, calibration] : calibrations) {
         for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
@@ -168,24 +165,23 @@ void TestDrawingAccuracy::rowsOfKnownCalibrations_data() {
     QTest::addColumn<double>("worst_error");
 
     // 256.5443 twips is 17.103 pixels: bands of 3.42 drawn 3, 4, 3, 4, 3.
-    QTest::newRow("initial, level 11") << kInitial << 1.0 << Level{11} << 17.10295 << 17.10295 << 17 << 17 << 3
-                                       << 4 << (4 - 3.42059) / 3.42059;
+    QTest::newRow("initial, level 11") << kInitial << 1.0 << Level{11} << 17.10295 << 17.10295 << 17 << 17
+                                       << 3 << 4 << (4 - 3.42059) / 3.42059;
     // 171.03 pixels drawn 171: bands of 34.2 drawn 34, 34, 35, 34, 34.
-    QTest::newRow("initial, level 1") << kInitial << 1.0 << Level{1} << 171.0295 << 171.0295 << 171 << 171 << 34
-                                      << 35 << (35 - 34.2059) / 34.2059;
+    QTest::newRow("initial, level 1") << kInitial << 1.0 << Level{1} << 171.0295 << 171.0295 << 171 << 171
+                                      << 34 << 35 << (35 - 34.2059) / 34.2059;
     // Twice the device pixels: 34.21 drawn 34, bands of 6.84 drawn 7, 7, 6, 7, 7.
     QTest::newRow("initial at 2, level 11") << kInitial << 2.0 << Level{11} << 34.2059 << 34.2059 << 34 << 34
                                             << 6 << 7 << (6.84118 - 6) / 6.84118;
     // Each direction against its own band: 28.45 by 25.65 device pixels at 1.5, bands of 5.69
     // across drawn 6, 5, 6, 5, 6 (12.1 % off) and of 5.13 down drawn 5, 5, 6, 5, 5 (16.9 % off).
-    QTest::newRow("unequal at 1.5, level 11")
-        << Calibration{300, 61, 55} << 1.5 << Level{11} << 28.45309 << 25.65443 << 28 << 26 << 5 << 6
-        << (6 - 5.130886) / 5.130886;
-    QTest::newRow("distance 0: nothing drawn") << Calibration{0, 61, 61} << 1.0 << Level{1} << 0.0 << 0.0 << 0 << 0
-                                               << 0 << 0 << 1.0;
+    QTest::newRow("unequal at 1.5, level 11") << Calibration{300, 61, 55} << 1.5 << Level{11} << 28.45309
+                                              << 25.65443 << 28 << 26 << 5 << 6 << (6 - 5.130886) / 5.130886;
+    QTest::newRow("distance 0: nothing drawn")
+        << Calibration{0, 61, 61} << 1.0 << Level{1} << 0.0 << 0.0 << 0 << 0 << 0 << 0 << 1.0;
     // Half a device pixel rounds to none.
-    QTest::newRow("smaller than a pixel") << Calibration{10, 61, 61} << 1.0 << Level{11} << 0.570098 << 0.570098
-                                          << 1 << 1 << 0 << 1 << (1 - 0.1140196) / 0.1140196;
+    QTest::newRow("smaller than a pixel") << Calibration{10, 61, 61} << 1.0 << Level{11} << 0.570098
+                                          << 0.570098 << 1 << 1 << 0 << 1 << (1 - 0.1140196) / 0.1140196;
 }
 
 void TestDrawingAccuracy::rowsOfKnownCalibrations() {
@@ -209,7 +205,8 @@ void TestDrawingAccuracy::rowsOfKnownCalibrations() {
     QCOMPARE(row.drawn_height, drawn_height);
     QCOMPARE(row.narrowest_band, narrowest);
     QCOMPARE(row.widest_band, widest);
-    QVERIFY2(std::abs(row.worst_band_error - worst_error) < 1e-4, qPrintable(QString::number(row.worst_band_error)));
+    QVERIFY2(std::abs(row.worst_band_error - worst_error) < 1e-4,
+             qPrintable(QString::number(row.worst_band_error)));
     QCOMPARE(row.within_tolerance(), worst_error <= 0.05);
 }
 
@@ -249,9 +246,9 @@ void TestDrawingAccuracy::distancesForBands() {
 
     QCOMPARE(distance_for_bands(calibration, pixel_ratio, band), std::optional<double>(distance));
     const auto narrowest_at = [&](double distance_cm) {
-        const LevelDrawing smallest = level_drawing(kLastLevel, {distance_cm, calibration.vertical_mm,
-                                                                 calibration.horizontal_mm},
-                                                    pixel_ratio, kFullStop);
+        const LevelDrawing smallest =
+            level_drawing(kLastLevel, {distance_cm, calibration.vertical_mm, calibration.horizontal_mm},
+                          pixel_ratio, kFullStop);
         return std::min(smallest.computed_width, smallest.computed_height) / 5;
     };
     QVERIFY(narrowest_at(distance) >= band);
@@ -264,7 +261,8 @@ void TestDrawingAccuracy::beyondTheTrueDistanceEveryLevelIsWithinTolerance() {
         for (double distance = from; distance < from + 1500; distance += 1) {
             const Calibration calibration{distance, measurements.vertical_mm, measurements.horizontal_mm};
             for (const LevelDrawing& row : chart_drawing(calibration, pixel_ratio_, kFullStop)) {
-                QVERIFY2(row.within_tolerance(), qPrintable(QStringLiteral("%1 cm, level %2").arg(distance).arg(row.level)));
+                QVERIFY2(row.within_tolerance(),
+                         qPrintable(QStringLiteral("%1 cm, level %2").arg(distance).arg(row.level)));
             }
         }
     }
