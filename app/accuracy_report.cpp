@@ -10,7 +10,6 @@
 
 #include "core/acuity.h"
 #include "core/calibration.h"
-#include "core/decimal_number.h"
 #include "screens/core_text.h"
 #include "screens/drawing_accuracy.h"
 
@@ -22,6 +21,9 @@ using namespace std::string_view_literals;
 
 const QString kAccuracy = QStringLiteral("accuracy");
 const QString kPixelRatio = QStringLiteral("pixel-ratio");
+
+// The exit status for a value that is missing or unusable.
+constexpr int kBadInput = 2;
 
 // No desktop scales further; a larger number is a slip of the keyboard.
 constexpr double kLargestPixelRatio = 8;
@@ -97,21 +99,14 @@ std::optional<double> read_pixel_ratio(const QCommandLineParser& parser, std::st
     if (!parser.isSet(kPixelRatio)) {
         return 1.0;
     }
+    // A scale is read as the square's measurements are, more than 0, and has a bound of its own.
     const std::string text = to_utf8(parser.value(kPixelRatio));
-    const std::optional<double> ratio = parse_decimal(text, mark);
-    std::string_view problem;
-    if (fold_full_width(text).find_first_not_of(" \t") == std::string::npos) {
-        problem = "is empty"sv;
-    } else if (!ratio) {
-        problem = "is not a number"sv;
-    } else if (*ratio <= 0) {
-        problem = "is not more than 0"sv;
-    } else if (*ratio > kLargestPixelRatio) {
-        problem = "is more than 8"sv;
-    } else {
-        return ratio;
+    const auto reading = read_calibration_field(CalibrationField::vertical, text, mark);
+    if (reading && reading.value() <= kLargestPixelRatio) {
+        return reading.value();
     }
-    complain(err, kPixelRatio, text, problem, kPixelRatioExpected);
+    complain(err, kPixelRatio, text, reading ? "is more than 8"sv : problem_text(reading.error()),
+             kPixelRatioExpected);
     return std::nullopt;
 }
 
@@ -195,27 +190,24 @@ void write_band_distances(std::ostream& out, const Calibration& calibration, dou
         << distance_text(distance_for_bands(calibration, pixel_ratio, kAlwaysTrueBand), mark) << ".\n";
 }
 
-QCommandLineOption value_option(const QString& name, const QString& unit, const QString& description) {
-    return QCommandLineOption(name, description, unit);
-}
-
 }  // namespace
 
 void add_accuracy_report_options(QCommandLineParser& parser) {
-    parser.addOption(QCommandLineOption(
-        kAccuracy, QStringLiteral("Print how truly each level is drawn in whole pixels for a calibration, "
-                                  "without opening a window.")));
-    parser.addOption(value_option(QStringLiteral("distance"), QStringLiteral("cm"),
-                                  QStringLiteral("With --accuracy: distance from the eyes to the screen.")));
-    parser.addOption(
-        value_option(QStringLiteral("vertical"), QStringLiteral("mm"),
-                     QStringLiteral("With --accuracy: measured height of the top screen's square.")));
-    parser.addOption(
-        value_option(QStringLiteral("horizontal"), QStringLiteral("mm"),
-                     QStringLiteral("With --accuracy: measured width of the top screen's square.")));
-    parser.addOption(value_option(kPixelRatio, QStringLiteral("ratio"),
-                                  QStringLiteral("With --accuracy: the desktop's scale, device pixels to a "
-                                                 "logical pixel (default 1).")));
+    parser.addOptions({
+        {kAccuracy, QStringLiteral("Print how truly each level is drawn in whole pixels for a calibration, "
+                                   "without opening a window.")},
+        {QStringLiteral("distance"), QStringLiteral("With --accuracy: distance from the eyes to the screen."),
+         QStringLiteral("cm")},
+        {QStringLiteral("vertical"),
+         QStringLiteral("With --accuracy: measured height of the top screen's square."),
+         QStringLiteral("mm")},
+        {QStringLiteral("horizontal"),
+         QStringLiteral("With --accuracy: measured width of the top screen's square."), QStringLiteral("mm")},
+        {kPixelRatio,
+         QStringLiteral(
+             "With --accuracy: the desktop's scale, device pixels to a logical pixel (default 1)."),
+         QStringLiteral("ratio")},
+    });
 }
 
 bool accuracy_report_requested(const QCommandLineParser& parser) {
@@ -231,7 +223,6 @@ bool accuracy_report_requested(const QCommandLineParser& parser) {
 }
 
 int run_accuracy_report(const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
-    constexpr int kBadInput = 2;
     if (!parser.isSet(kAccuracy)) {
         err << "tivorel: --distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy "
                "only.\n";
@@ -272,7 +263,7 @@ int accuracy_report_main(const QStringList& arguments, std::ostream& out, std::o
     if (!parser.parse(arguments)) {
         err << "tivorel: " << to_utf8(parser.errorText()) << '\n'
             << "Usage: tivorel --accuracy --distance CM --vertical MM --horizontal MM [--pixel-ratio R]\n";
-        return 2;
+        return kBadInput;
     }
     return run_accuracy_report(parser, out, err);
 }
