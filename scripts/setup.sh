@@ -16,7 +16,7 @@ packages=(
 if [ "$purpose" = test ]; then
   packages+=(
     libgtest-dev libbenchmark-dev
-    xvfb xauth x11-utils libx11-dev
+    xvfb xauth x11-utils x11-xserver-utils libx11-dev
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   )
 fi
