@@ -228,11 +228,6 @@ int run_accuracy_report(const QCommandLineParser& parser, std::ostream& out, std
                "only.\n";
         return kBadInput;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        err << "tivorel: unexpected \"" << to_utf8(parser.positionalArguments().first())
-            << "\": every value of the report follows its option.\n";
-        return kBadInput;
-    }
     const std::string mark = decimal_mark();
     const std::optional<Calibration> calibration = read_calibration_options(parser, mark, err);
     if (!calibration) {
@@ -247,25 +242,6 @@ int run_accuracy_report(const QCommandLineParser& parser, std::ostream& out, std
     write_smallest_level(out, chart);
     write_band_distances(out, *calibration, *pixel_ratio, mark);
     return 0;
-}
-
-bool names_accuracy_report(const QStringList& arguments) {
-    QCommandLineParser parser;
-    add_accuracy_report_options(parser);
-    // Other options belong to the windows; only the report's own names count here.
-    parser.parse(arguments);
-    return accuracy_report_requested(parser);
-}
-
-int accuracy_report_main(const QStringList& arguments, std::ostream& out, std::ostream& err) {
-    QCommandLineParser parser;
-    add_accuracy_report_options(parser);
-    if (!parser.parse(arguments)) {
-        err << "tivorel: " << to_utf8(parser.errorText()) << '\n'
-            << "Usage: tivorel --accuracy --distance CM --vertical MM --horizontal MM [--pixel-ratio R]\n";
-        return kBadInput;
-    }
-    return run_accuracy_report(parser, out, err);
 }
 
 }  // namespace tivorel

@@ -2,8 +2,6 @@
 
 #include <iosfwd>
 
-#include <QStringList>
-
 class QCommandLineParser;
 
 namespace tivorel {
@@ -17,14 +15,8 @@ void add_accuracy_report_options(QCommandLineParser& parser);
 bool accuracy_report_requested(const QCommandLineParser& parser);
 
 // Prints the report on out and gives 0; with a value missing or unusable says which and why on err
-// and gives 2. Numbers are read and written with the decimal mark of the regional settings.
+// and gives 2, the status of any unusable command line. Numbers are read and written with the decimal mark of
+// the regional settings.
 int run_accuracy_report(const QCommandLineParser& parser, std::ostream& out, std::ostream& err);
-
-// Whether the words of a command line name one of the report's options.
-bool names_accuracy_report(const QStringList& arguments);
-
-// The report on its own command line: parses it (an unknown option is a usage error, status 2)
-// and runs it.
-int accuracy_report_main(const QStringList& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace tivorel

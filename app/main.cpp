@@ -1,8 +1,7 @@
-#include <iostream>
-
 #include <QApplication>
 
-#include "app/accuracy_report.h"
+#include "app/command_line.h"
+#include "app/identity.h"
 #include "core/random_source.h"
 #include "screens/hard_copy.h"
 #include "screens/program.h"
@@ -11,20 +10,26 @@
 
 namespace {
 
-QStringList command_line(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    }
-    return arguments;
+// The desktop matches the windows to the menu entry by these names.
+void name_the_program() {
+    QCoreApplication::setApplicationName(QStringLiteral("tivorel"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(tivorel::identity::version));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(tivorel::identity::desktop_id));
+}
+
+// --help and --version answer without a display, so the command line is read before the
+// application of the windows, which needs one, exists.
+std::optional<int> read_command_line(int& argc, char* argv[]) {
+    const QCoreApplication reader(argc, argv);
+    return tivorel::answer_on_terminal(QCoreApplication::arguments());
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // The report needs no display: it runs before any application object exists.
-    if (const QStringList arguments = command_line(argc, argv); tivorel::names_accuracy_report(arguments)) {
-        return tivorel::accuracy_report_main(arguments, std::cout, std::cerr);
+    name_the_program();
+    if (const std::optional<int> exit_status = read_command_line(argc, argv)) {
+        return *exit_status;
     }
     QApplication application(argc, argv);
     tivorel::SystemBell bell;

@@ -1,10 +1,8 @@
 #include <QProcess>
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
-#include "screen_harness.h"
-#include "screens/control_table.h"
+#include "tests/screen_harness.h"
 
 // What a user would check: the report for the initial calibration against the E that the manual
 // screen shows in a real X server, stepping down with "V" from level 1 to level 11.
@@ -99,7 +97,7 @@ DrawnE shown_e(const QWidget& window) {
 
 }  // namespace
 
-class TestAccuracyOnScreen : public QObject {
+class TestAccuracyOnScreen : public ScreenTest {
     Q_OBJECT
 
 private slots:
@@ -110,9 +108,8 @@ void TestAccuracyOnScreen::reportMatchesManualScreenLevelByLevel() {
     const QList<DrawnE> report = report_for_initial_calibration();
     QCOMPARE(report.size(), 11);
 
-    pin_locale();
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     QList<DrawnE> measured;
     ModalScript script({[&](QWidget& form2) {
         DrawnE previous;
@@ -128,11 +125,13 @@ void TestAccuracyOnScreen::reportMatchesManualScreenLevelByLevel() {
             }
             previous = current;
             measured.append(previous);
-            QTest::mouseClick(&control<QPushButton>(form2, "Command6"), Qt::LeftButton);  // V
+            if (level < 11 && !click(form2, "Command6")) {  // V
+                break;
+            }
         }
         form2.close();
     }});
-    QTest::mouseClick(&control<QPushButton>(run.form1(), "Command1"), Qt::LeftButton);
+    QVERIFY(click(run.form1(), "Command1"));
 
     QVERIFY(script.finished());
     QCOMPARE(measured.size(), 11);

@@ -83,6 +83,7 @@ private slots:
     void regionalDecimalMark();
     void badInput_data();
     void badInput();
+    void helpListsTheReport();
 };
 
 void TestAccuracyReport::initialCalibration() {
@@ -173,9 +174,12 @@ void TestAccuracyReport::badInput_data() {
         << QStringLiteral(
                "tivorel: --distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy "
                "only.\n");
+    // The command line's own usage message, as for any argument it cannot place.
     QTest::newRow("value without its option")
         << initial + QStringList{QStringLiteral("2")}
-        << QStringLiteral("tivorel: unexpected \"2\": every value of the report follows its option.\n");
+        << QStringLiteral(
+               "tivorel: Unexpected argument '2'.\nUsage: tivorel [options]\nTry 'tivorel --help' for more "
+               "information.\n");
 }
 
 void TestAccuracyReport::badInput() {
@@ -186,6 +190,15 @@ void TestAccuracyReport::badInput() {
     QCOMPARE(run.err, message);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.out, QString());
+}
+
+void TestAccuracyReport::helpListsTheReport() {
+    const Run run = tivorel({QStringLiteral("--help")});
+    QCOMPARE(run.status, 0);
+    for (const char* option :
+         {"--accuracy", "--distance <cm>", "--vertical <mm>", "--horizontal <mm>", "--pixel-ratio <ratio>"}) {
+        QVERIFY2(run.out.contains(QString::fromLatin1(option)), option);
+    }
 }
 
 }  // namespace tivorel::testing

@@ -87,6 +87,15 @@ MeasuredBands measured(const QList<int>& bands, double computed_size) {
 class TestDrawingAccuracy : public QObject {
     Q_OBJECT
 
+public:
+    // Only the scale the run is given counts, not what the screen reports; run by hand it is 1.
+    static void initMain() {
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+            qputenv("QT_SCALE_FACTOR", "1");
+        }
+    }
+
 private slots:
     void initTestCase();
     void tableMatchesPaintedE_data();
