@@ -194,7 +194,7 @@ void write_band_distances(std::ostream& out, const Calibration& calibration, dou
 
 void add_accuracy_report_options(QCommandLineParser& parser) {
     parser.addOptions({
-        {kAccuracy, QStringLiteral("Print how truly each level is drawn in whole pixels for a calibration, "
+        {kAccuracy, QStringLiteral("Prints how truly each level is drawn in whole pixels for a calibration, "
                                    "without opening a window.")},
         {QStringLiteral("distance"), QStringLiteral("With --accuracy: distance from the eyes to the screen."),
          QStringLiteral("cm")},
