@@ -12,12 +12,17 @@ packages=(
   qt6-base-dev
   # Japanese fonts for the screens' MS Gothic families (the program maps them to IPA Gothic).
   fonts-ipafont-gothic
+  # The presentation sound: the desktop's alert sound from the sound theme, played through the
+  # desktop's sound server (PulseAudio, or PipeWire serving PulseAudio's clients).
+  libcanberra-dev libcanberra0 libcanberra-pulse sound-theme-freedesktop
 )
 if [ "$purpose" = test ]; then
   packages+=(
     libgtest-dev libbenchmark-dev
     xvfb xauth x11-utils libx11-dev
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+    # A private sound server to record the program with, and clicks as a user's.
+    pulseaudio pulseaudio-utils xdotool
   )
 fi
 
