@@ -108,7 +108,8 @@ private:
     // Called with the mutex held, so that stop() cannot end the receiver in between.
     void report_failure(int result, Clock::time_point ring_time) {
         if (Clock::now() - ring_time > kLate) {
-            qWarning("Tivorel: the alert sound failed too late for its presentation: %s", ca_strerror(result));
+            qWarning("Tivorel: the alert sound failed too late for its presentation: %s",
+                     ca_strerror(result));
         } else if (play_failed_) {
             play_failed_();
         }
@@ -128,7 +129,8 @@ private:
 DesktopBell::DesktopBell(Bell& fallback)
     : fallback_(fallback),
       player_(std::make_shared<SoundPlayer>([this] {
-          QMetaObject::invokeMethod(&fallback_receiver_, [this] { fallback_.ring(); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              &fallback_receiver_, [this] { fallback_.ring(); }, Qt::QueuedConnection);
       })),
       thread_([player = player_] { player->run(); }) {}
 

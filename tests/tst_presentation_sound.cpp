@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "screens/twips.h"
 #include "tests/sound/sound_probe.h"
 #include "tests/x_bell_counter.h"
 
@@ -25,22 +26,15 @@ using sound_test::StartedSounds;
 
 constexpr int kToolTimeoutMs = 30000;
 constexpr int kSoundTimeoutMs = 10000;
-constexpr int kTwipsPerPixel = 15;
-
-// Where the design places a control: left, top, width, height in twips.
-struct Place {
-    int left, top, width, height;
-};
-
 // The controls the runs click, as the windows' designs place them.
-constexpr Place kManualMode{6480, 5280, 2295, 615};   // Form1 "Ⅰ マニュアルモードへ "
-constexpr Place kSameSize{12840, 3960, 615, 495};     // Form2 "・"
-constexpr Place kSmaller{12840, 4560, 615, 735};      // Form2 "V"
-constexpr Place kSeries{12360, 6240, 1575, 615};      // Form2 "連続ランダム提示"
-constexpr Place kCount{13440, 7080, 855, 495};        // Form2 Text2
-constexpr Place kInterval{13440, 7560, 855, 495};     // Form2 Text3
-constexpr Place kStart{12360, 8280, 1095, 615};       // Form2 "START"
-constexpr Place kEnd{10680, 120, 855, 375};           // Form2 "END"
+constexpr TwipsRect kManualMode{6480, 5280, 2295, 615};  // Form1 "Ⅰ マニュアルモードへ "
+constexpr TwipsRect kSameSize{12840, 3960, 615, 495};    // Form2 "・"
+constexpr TwipsRect kSmaller{12840, 4560, 615, 735};     // Form2 "V"
+constexpr TwipsRect kSeries{12360, 6240, 1575, 615};     // Form2 "連続ランダム提示"
+constexpr TwipsRect kCount{13440, 7080, 855, 495};       // Form2 Text2
+constexpr TwipsRect kInterval{13440, 7560, 855, 495};    // Form2 Text3
+constexpr TwipsRect kStart{12360, 8280, 1095, 615};      // Form2 "START"
+constexpr TwipsRect kEnd{10680, 120, 855, 375};          // Form2 "END"
 
 // Runs xdotool and gives its output, or an empty text when it fails.
 QString xdotool(const QStringList& arguments) {
@@ -83,14 +77,14 @@ public:
     }
 
     // Clicks the middle of a control of the window found last.
-    void click(const Place& place) {
+    void click(const TwipsRect& place) {
         const int x = (place.left + place.width / 2) / kTwipsPerPixel;
         const int y = (place.top + place.height / 2) / kTwipsPerPixel;
         xdotool({u"mousemove"_s, u"--sync"_s, u"--window"_s, window_, QString::number(x), QString::number(y),
                  u"click"_s, u"1"_s});
     }
 
-    void typeInto(const Place& place, const QString& text) {
+    void typeInto(const TwipsRect& place, const QString& text) {
         click(place);
         // Typed through XTEST to the focused field: Qt ignores key events sent to a window.
         xdotool({u"type"_s, text});
@@ -170,7 +164,8 @@ private slots:
             bursts += step.bursts;
             QTRY_COMPARE_WITH_TIMEOUT(started.count() - recorded_streams, presentations, kSoundTimeoutMs);
             QTRY_COMPARE_WITH_TIMEOUT(burstsHeard(recording), bursts, kSoundTimeoutMs);
-            QTRY_VERIFY_WITH_TIMEOUT(endsInSilence(recording.samples(), SinkRecording::kSampleRate), kSoundTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(endsInSilence(recording.samples(), SinkRecording::kSampleRate),
+                                     kSoundTimeoutMs);
             x_bells.ring_marker_and_wait();
             QVERIFY2(x_bells.rings() == 0, step.what);
         }

@@ -109,7 +109,8 @@ bool endsInSilence(std::span<const std::int16_t> samples, int sample_rate) {
         return false;
     }
     const auto tail = samples.last(gap);
-    return std::none_of(tail.begin(), tail.end(), [](std::int16_t sample) { return std::abs(int{sample}) >= kSoundLevel; });
+    return std::none_of(tail.begin(), tail.end(),
+                        [](std::int16_t sample) { return std::abs(int{sample}) >= kSoundLevel; });
 }
 
 QList<Burst> findBursts(std::span<const std::int16_t> samples, int sample_rate) {
