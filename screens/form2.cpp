@@ -4,7 +4,6 @@
 #include <span>
 #include <string_view>
 
-#include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -143,7 +142,7 @@ bool interval_usable(const QString& text) {
 
 }  // namespace
 
-Form2::Form2(Form2Fields& fields, const ModeContext& context, const TimerFactory& make_timer)
+Form2::Form2(Form2Fields& fields, const ModeContext& context)
     : ModeWindow(context, u"Form2"_s, kClientArea, Placement::centred),
       fields_(fields),
       series_(fields_.series, *this) {
@@ -165,7 +164,7 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context, const TimerFactory
     fit_blank_run(control<QLabel>(*this, "Label12"), *interval_);
     count_mark_ = new FieldMark(*count_, count_hint(), count_usable);
     interval_mark_ = new FieldMark(*interval_, interval_hint(), interval_usable);
-    timer1_ = make_timer(*this, u"Timer1"_s, [this] { series_.tick(); });
+    timer1_ = &make_timer(u"Timer1"_s, [this] { series_.tick(); });
 
     connect_navigation(ModeScreen::measurement);
     connect_handlers();
@@ -186,11 +185,6 @@ void Form2::load() {
     series_.load();
     fields_.presentation.zenkai = 0;
     hyoji();
-}
-
-void Form2::closeEvent(QCloseEvent* event) {
-    timer1_->stop();
-    ModeWindow::closeEvent(event);
 }
 
 void Form2::hyoji() {

@@ -1,8 +1,9 @@
 #include "screens/mode_window.h"
 
+#include <utility>
+
 #include <QCloseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include "screens/control_table.h"
 
@@ -27,6 +28,11 @@ void ModeWindow::show_modal() {
 void ModeWindow::vanish() {
     stop_timers();
     hide();
+}
+
+WindowTimer& ModeWindow::make_timer(const QString& name, std::function<void()> on_tick) {
+    timers_.push_back(context_.seams.make_timer(*this, name, std::move(on_tick)));
+    return *timers_.back();
 }
 
 void ModeWindow::connect_navigation(ModeScreen other) {
@@ -55,7 +61,7 @@ void ModeWindow::set_presentation_controls(const PresentationControls& controls)
 }
 
 Outcome<Presentation, CalibrationError> ModeWindow::present(PresentationState& state) {
-    return hyoji(*presentation_, state, context_.random);
+    return hyoji(*presentation_, state, context_.seams.random);
 }
 
 void ModeWindow::closeEvent(QCloseEvent* event) {
@@ -66,7 +72,7 @@ void ModeWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ModeWindow::stop_timers() {
-    for (QTimer* timer : findChildren<QTimer*>()) {
+    for (const std::unique_ptr<WindowTimer>& timer : timers_) {
         timer->stop();
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QWidget>
 
@@ -9,6 +11,7 @@
 #include "screens/mode_context.h"
 #include "screens/mode_presentation.h"
 #include "screens/twips.h"
+#include "screens/window_timer.h"
 
 namespace tivorel {
 
@@ -19,6 +22,7 @@ enum class Placement {
 
 // What Form2 and Form4 share as windows: made afresh at each opening with their designed values,
 // loaded, shown modally, and gone at closing with their timers. Their lasting fields live outside.
+// The window owns every timer it makes and stops them all when it closes or the program ends.
 class ModeWindow : public QWidget {
     Q_OBJECT
 
@@ -45,6 +49,9 @@ signals:
 protected:
     const ModeContext& context() const { return context_; }
 
+    // A timer of this window, made through the seam; on_tick runs at every tick.
+    WindowTimer& make_timer(const QString& name, std::function<void()> on_tick);
+
     // Command2 returns to the top screen, Command1 switches to `other`, Command3 ends the program.
     void connect_navigation(ModeScreen other);
 
@@ -65,6 +72,7 @@ private:
 
     ModeContext context_;
     Placement placement_;
+    std::vector<std::unique_ptr<WindowTimer>> timers_;
     std::unique_ptr<ModeScreenPresentation> presentation_;
     std::optional<ModeScreen> next_screen_;
 };

@@ -6,13 +6,19 @@
 
 #include "screens/control_table.h"
 #include "screens/fonts.h"
+#include "screens/form1.h"
+#include "screens/form2.h"
+#include "screens/form4.h"
 #include "screens/mode_window.h"
 
 namespace tivorel {
 
 Program::Program(Seams seams) : seams_(std::move(seams)) {
     install_japanese_font_fallbacks();
-    form1_ = std::make_unique<Form1>(*this);
+    form1_ = std::make_unique<Form1>();
+    QObject::connect(form1_.get(), &Form1::mode_screen_wanted, form1_.get(),
+                     [this](ModeScreen screen) { run_mode_screens(screen); });
+    QObject::connect(form1_.get(), &Form1::end_wanted, form1_.get(), [this] { end(); });
 }
 
 Program::~Program() = default;
@@ -44,8 +50,7 @@ std::optional<ModeScreen> Program::run_modal(ModeScreen screen) {
 }
 
 std::unique_ptr<ModeWindow> Program::make_window(ModeScreen screen) {
-    const ModeContext context{seams_.bell, seams_.random, [this] { return form1_->calibration_texts(); },
-                              [this] { end(); }};
+    const ModeContext context{seams_, [this] { return form1_->calibration_texts(); }, [this] { end(); }};
     if (screen == ModeScreen::manual) {
         return std::make_unique<Form2>(form2_, context);
     }

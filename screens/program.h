@@ -3,9 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "screens/form1.h"
-#include "screens/form2.h"
-#include "screens/form4.h"
+#include "screens/lasting_fields.h"
 #include "screens/mode_context.h"
 #include "screens/seams.h"
 
@@ -13,6 +11,7 @@ class QEventLoop;
 
 namespace tivorel {
 
+class Form1;
 class ModeWindow;
 
 // One run of the program: the top screen, the lasting fields of the two mode screens, and the ways

@@ -9,6 +9,8 @@
 
 #include "screens/twips.h"
 #include "tests/sound/sound_probe.h"
+
+// After the toolkit's headers: Xlib defines macros that clash with their names.
 #include "tests/x_bell_counter.h"
 
 using namespace Qt::StringLiterals;

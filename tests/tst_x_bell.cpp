@@ -6,6 +6,8 @@
 #include "screens/control_table.h"
 #include "screens/form2.h"
 #include "screens/seams.h"
+
+// After the toolkit's headers: Xlib defines macros that clash with their names.
 #include "tests/x_bell_counter.h"
 
 // The presentation beep must reach the user's X server as the system bell, once per presentation.
@@ -24,7 +26,12 @@ private slots:
         SystemBell bell;
         ClockedRandomSource random;
         Form2Fields fields;
-        const ModeContext context{bell, random, [] { return CalibrationTexts{"300", "61", "61"}; }, [] {}};
+        SystemPrinter printer;
+        const ModeContext context{{bell, random, make_precise_timer, printer, {}},
+                                  [] {
+                                      return CalibrationTexts{"300", "61", "61"};
+                                  },
+                                  [] {}};
         Form2 form(fields, context);
         form.load();
         form.show();

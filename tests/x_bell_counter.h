@@ -1,5 +1,6 @@
 #pragma once
 
+// Include this after the toolkit's headers: Xlib defines macros that clash with their names.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
