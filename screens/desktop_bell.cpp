@@ -32,14 +32,14 @@ constexpr const char* kEventId = "bell-window-system";
 // any time; the ringing thread only queues requests.
 class SoundPlayer {
 public:
-    explicit SoundPlayer(std::function<void()> play_failed)
-        : play_failed_(std::move(play_failed)), busy_since_(Clock::now()) {}
+    explicit SoundPlayer(std::function<void()> play_failed) : play_failed_(std::move(play_failed)) {}
 
-    // Queues a sound for a ring now; false when the player is stuck on the server.
+    // Queues a sound for a ring now; false while the player is still connecting or stuck on the
+    // server.
     bool request() {
         const std::scoped_lock lock(mutex_);
         const auto now = Clock::now();
-        if (busy_since_ && now - *busy_since_ > kLate) {
+        if (connecting_ || (busy_since_ && now - *busy_since_ > kLate)) {
             return false;
         }
         rings_.push_back(now);
@@ -66,7 +66,7 @@ public:
             ca_context_open(context);
         }
         std::unique_lock lock(mutex_);
-        busy_since_.reset();
+        connecting_ = false;
         while (true) {
             wake_.wait(lock, [this] { return stopping_ || !rings_.empty(); });
             if (stopping_) {
@@ -120,7 +120,9 @@ private:
     std::condition_variable finished_changed_;
     std::function<void()> play_failed_;
     std::deque<Clock::time_point> rings_;
-    // Set while the thread is in a call to libcanberra: connecting first, then each play.
+    // The first connection to the server, which may never end, is under way.
+    bool connecting_ = true;
+    // Set while the thread plays a sound.
     std::optional<Clock::time_point> busy_since_;
     bool stopping_ = false;
     bool finished_ = false;
