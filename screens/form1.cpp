@@ -118,7 +118,13 @@ Form1::Form1() {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto [field, name] = fields[i];
         auto& text = control<QLineEdit>(*this, name);
-        auto* mark = new FieldMark(text, hint(field), [field](const QString& t) { return usable(field, t); });
+        auto* mark = new FieldMark(text, hint(field));
+        // The mark goes by itself as soon as the field holds a usable value again.
+        connect(&text, &QLineEdit::textChanged, mark, [field, mark](const QString& typed) {
+            if (usable(field, typed)) {
+                mark->clear();
+            }
+        });
         inputs_[i] = {field, &text, mark};
     }
 

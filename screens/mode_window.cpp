@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "screens/control_table.h"
+#include "screens/monitors.h"
 
 namespace tivorel {
 
@@ -17,10 +18,12 @@ ModeWindow::ModeWindow(const ModeContext& context, const QString& title, TwipsSi
 
 ModeWindow::~ModeWindow() = default;
 
-void ModeWindow::show_modal() {
+void ModeWindow::show_modal(const QScreen* monitor) {
     setWindowModality(Qt::ApplicationModal);
     if (placement_ == Placement::centred) {
-        centre_on_screen(*this);
+        centre_on(*this, monitor);
+    } else {
+        place_as_new_window_on(*this, monitor);
     }
     show();
 }

@@ -13,11 +13,13 @@
 #include "screens/twips.h"
 #include "screens/window_timer.h"
 
+class QScreen;
+
 namespace tivorel {
 
 enum class Placement {
-    centred,         // in the middle of the screen
-    system_default,  // where the window system puts a new window
+    centred,         // in the middle of the monitor
+    system_default,  // where the window system puts a new window, on that monitor
 };
 
 // What Form2 and Form4 share as windows: made afresh at each opening with their designed values,
@@ -33,8 +35,9 @@ public:
     // The Load step: runs once, after the controls are made and before the window is first shown.
     virtual void load() = 0;
 
-    // Shows the window where its design puts it; until it closes, no other window takes input.
-    void show_modal();
+    // Shows the window where its design puts it on the monitor given, the top screen's; until it
+    // closes, no other window takes input.
+    void show_modal(const QScreen* monitor);
 
     // The other mode screen, when the window closed to switch to it.
     std::optional<ModeScreen> next_screen() const { return next_screen_; }

@@ -4,12 +4,12 @@
 
 #include <QEventLoop>
 
-#include "screens/control_table.h"
 #include "screens/fonts.h"
 #include "screens/form1.h"
 #include "screens/form2.h"
 #include "screens/form4.h"
 #include "screens/mode_window.h"
+#include "screens/monitors.h"
 
 namespace tivorel {
 
@@ -24,7 +24,7 @@ Program::Program(Seams seams) : seams_(std::move(seams)) {
 Program::~Program() = default;
 
 void Program::start() {
-    centre_on_screen(*form1_);
+    centre_on(*form1_, form1_->screen());
     form1_->show();
 }
 
@@ -42,7 +42,7 @@ std::optional<ModeScreen> Program::run_modal(ModeScreen screen) {
     QObject::connect(window.get(), &ModeWindow::closed, &modal_run, &QEventLoop::quit);
     open_window_ = window.get();
     modal_run_ = &modal_run;
-    window->show_modal();
+    window->show_modal(monitor_of(*form1_));
     modal_run.exec(QEventLoop::DialogExec);
     open_window_ = nullptr;
     modal_run_ = nullptr;

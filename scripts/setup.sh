@@ -19,7 +19,7 @@ packages=(
 if [ "$purpose" = test ]; then
   packages+=(
     libgtest-dev libbenchmark-dev
-    xvfb xauth x11-utils libx11-dev
+    xvfb xauth x11-utils x11-xserver-utils libx11-dev
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     # A private sound server to record the program with, and clicks as a user's.
     pulseaudio pulseaudio-utils xdotool

@@ -127,7 +127,7 @@ public:
     // The Load step, then the window is shown.
     void open() {
         window.load();
-        window.show_modal();
+        window.show_modal(QGuiApplication::primaryScreen());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
 

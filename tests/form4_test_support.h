@@ -124,10 +124,6 @@ inline QString text_of(const QWidget& window, const std::string& name) {
     return control<QLabel>(window, name).text();
 }
 
-inline bool operator==(const PresentationState& a, const PresentationState& b) {
-    return a.houkou == b.houkou && a.zenkai == b.zenkai;
-}
-
 inline const std::vector<std::string> kAnswerPad{"Command4", "Command5", "Command6", "Command7", "Command8"};
 inline const std::vector<std::string> kResultSentence{"Label3(0)", "Label3(1)", "Label3(2)", "Label3(3)",
                                                       "Text1",     "Label4",    "Label5"};

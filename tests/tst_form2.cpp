@@ -147,7 +147,7 @@ void TestForm2::openingPresentsLevelOneOnce() {
     ManualScreen screen(fields, {.calibration = {distance.toStdString(), "61", "61"}, .draws = draws});
     screen.window.load();
     QCOMPARE(screen.shown.size(), std::size_t{1});  // before the window is shown
-    screen.window.show_modal();
+    screen.window.show_modal(QGuiApplication::primaryScreen());
     QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
 
     QCOMPARE(screen.window.windowTitle(), u"Form2"_s);
