@@ -142,11 +142,17 @@ class TestPresentationSound : public QObject {
     Q_OBJECT
 
 private slots:
+    // One counter for the whole run: its connection also keeps Xvfb from resetting between runs
+    // of the program, when it would refuse new clients for a moment.
+    void initTestCase() {
+        x_bells_ = std::make_unique<XBellCounter>();
+        QVERIFY2(x_bells_->ready(), "no X server with the XKB extension");
+    }
+
     void eachPresentationPlaysTheThemesBellOnce() {
         const QString sink = sound_test::testSink();
         QVERIFY2(!sink.isEmpty(), "start through CTest: the private sound server is missing");
-        XBellCounter x_bells;
-        QVERIFY2(x_bells.ready(), "no X server with the XKB extension");
+        const int rung_before = rungSoFar();
         StartedSounds started;
         SinkRecording recording(sink);
         QTRY_VERIFY_WITH_TIMEOUT(started.isListening(), kSoundTimeoutMs);
@@ -168,8 +174,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(burstsHeard(recording), bursts, kSoundTimeoutMs);
             QTRY_VERIFY_WITH_TIMEOUT(endsInSilence(recording.samples(), SinkRecording::kSampleRate),
                                      kSoundTimeoutMs);
-            x_bells.ring_marker_and_wait();
-            QVERIFY2(x_bells.rings() == 0, step.what);
+            QVERIFY2(rungSoFar() == rung_before, step.what);
         }
         program.click(kEnd);
         QVERIFY(program.endsCleanly());
@@ -178,8 +183,7 @@ private slots:
     }
 
     void withoutSoundServerEachPresentationRingsTheXBellOnce() {
-        XBellCounter x_bells;
-        QVERIFY2(x_bells.ready(), "no X server with the XKB extension");
+        const int rung_before = rungSoFar();
         const QTemporaryDir nowhere;
         QVERIFY(nowhere.isValid());
 
@@ -192,13 +196,21 @@ private slots:
                 return;
             }
             presentations += step.presentations;
-            QTRY_COMPARE_WITH_TIMEOUT(x_bells.rings(), presentations, kSoundTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rings() - rung_before, presentations, kSoundTimeoutMs);
         }
         program.click(kEnd);
         QVERIFY(program.endsCleanly());
-        x_bells.ring_marker_and_wait();
-        QCOMPARE(x_bells.rings(), presentations);
+        QCOMPARE(rungSoFar() - rung_before, presentations);
     }
+
+private:
+    // Bells rung so far, each that was asked for before now counted.
+    int rungSoFar() {
+        x_bells_->ring_marker_and_wait();
+        return x_bells_->rings();
+    }
+
+    std::unique_ptr<XBellCounter> x_bells_;
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ public:
     // Rings a bell of its own and waits until the server has handled it: every bell asked for
     // before it has been counted by then.
     void ring_marker_and_wait() {
+        marker_seen_ = false;
         XkbBell(display_, None, 0, marker_);
         XSync(display_, False);
         while (!marker_seen_) {
