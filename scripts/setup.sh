@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tivorel needs that are missing, then configures and builds it.
-# Usage: scripts/setup.sh [run|test]   (test adds what the test suite needs)
+# Usage: scripts/setup.sh [run|test|package|screenshots]
+#   run          the program, in build-run/
+#   test         the program and every test, in build/
+#   package      the Debian package, in build-package/
+#   screenshots  the program, in build-run/, and the tools that drive it and photograph its windows
+# Each tree keeps its own options, so a user's build never takes the test options (-Werror) and
+# switching between them rebuilds nothing.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -16,15 +22,29 @@ packages=(
   # desktop's sound server (PulseAudio, or PipeWire serving PulseAudio's clients).
   libcanberra-dev libcanberra0 libcanberra-pulse sound-theme-freedesktop
 )
-if [ "$purpose" = test ]; then
-  packages+=(
-    libgtest-dev libbenchmark-dev
-    xvfb xauth x11-utils x11-xserver-utils libx11-dev
-    cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-    # A private sound server to record the program with, and clicks as a user's.
-    pulseaudio pulseaudio-utils xdotool
-  )
-fi
+# What CPack needs for the package's library dependencies (dpkg-shlibdeps, and file to find them).
+package_tools=(dpkg-dev file)
+x_server=(xvfb xauth x11-utils)
+case $purpose in
+  run) ;;
+  test)
+    packages+=(
+      libgtest-dev libbenchmark-dev
+      "${x_server[@]}" x11-xserver-utils libx11-dev
+      cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+      "${package_tools[@]}" desktop-file-utils appstream
+      clang-format
+      # A private sound server to record the program with, and clicks as a user's.
+      pulseaudio pulseaudio-utils xdotool
+    )
+    ;;
+  package) packages+=("${package_tools[@]}") ;;
+  screenshots) packages+=("${x_server[@]}" xdotool x11-apps netpbm) ;;
+  *)
+    echo "usage: scripts/setup.sh [run|test|package|screenshots]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -44,11 +64,20 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+build=build
 build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "$purpose" = test ]; then
-  build_options+=(-DTIVOREL_TESTS=ON -DTIVOREL_WERROR=ON)
-else
-  build_options+=(-DTIVOREL_TESTS=OFF)
-fi
-cmake -S . -B build "${build_options[@]}" >/dev/null
-cmake --build build -j"$(nproc)"
+targets=()
+case $purpose in
+  test) build_options+=(-DTIVOREL_TESTS=ON -DTIVOREL_WERROR=ON) ;;
+  package)
+    build=build-package
+    build_options+=(-DTIVOREL_TESTS=OFF)
+    targets=(--target package)
+    ;;
+  *)
+    build=build-run
+    build_options+=(-DTIVOREL_TESTS=OFF -DTIVOREL_WERROR=OFF)
+    ;;
+esac
+cmake -S . -B "$build" "${build_options[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

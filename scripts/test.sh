@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tivorel with its tests and runs every test through CTest:
-# the whole program, then the chart logic again under the undefined-behaviour sanitizer.
+# Installs what is missing, builds Tivorel with its tests in build/, checks the code format and runs
+# every test through CTest: the whole program, then the chart logic again under the
+# undefined-behaviour sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh test
+cmake --build build --target format-check
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
