@@ -1,10 +1,13 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include "app/accuracy_report.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +40,7 @@ std::optional<int> answer_on_terminal(const QStringList& arguments) {
     const QCommandLineOption help({u"h"_s, u"help"_s}, u"Shows this help and ends."_s);
     const QCommandLineOption version({u"v"_s, u"version"_s}, u"Shows the version and ends."_s);
     parser.addOptions({help, version});
+    add_accuracy_report_options(parser);
 
     if (!parser.parse(arguments)) {
         return usage(parser.errorText());
@@ -51,6 +55,9 @@ std::optional<int> answer_on_terminal(const QStringList& arguments) {
         const QString line =
             QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion();
         return print(stdout, line + u'\n', answered);
+    }
+    if (accuracy_report_requested(parser)) {
+        return run_accuracy_report(parser, std::cout, std::cerr);
     }
     return std::nullopt;
 }

@@ -2,7 +2,9 @@
 
 #include "app/command_line.h"
 #include "app/identity.h"
+#include "app/session_platform.h"
 #include "core/random_source.h"
+#include "screens/desktop_bell.h"
 #include "screens/hard_copy.h"
 #include "screens/program.h"
 #include "screens/seams.h"
@@ -31,8 +33,10 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> exit_status = read_command_line(argc, argv)) {
         return *exit_status;
     }
+    tivorel::prefer_x11_in_wayland_session(argc, argv);
     QApplication application(argc, argv);
-    tivorel::SystemBell bell;
+    tivorel::SystemBell x_bell;
+    tivorel::DesktopBell bell(x_bell);
     tivorel::ClockedRandomSource random;
     tivorel::SystemPrinter printer;
     tivorel::Program program({.bell = bell,

@@ -18,6 +18,9 @@ packages=(
   qt6-base-dev
   # Japanese fonts for the screens' MS Gothic families (the program maps them to IPA Gothic).
   fonts-ipafont-gothic
+  # The presentation sound: the desktop's alert sound from the sound theme, played through the
+  # desktop's sound server (PulseAudio, or PipeWire serving PulseAudio's clients).
+  libcanberra-dev libcanberra0 libcanberra-pulse sound-theme-freedesktop
 )
 # What CPack needs for the package's library dependencies (dpkg-shlibdeps, and file to find them).
 package_tools=(dpkg-dev file)
@@ -31,6 +34,8 @@ case $purpose in
       cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
       "${package_tools[@]}" desktop-file-utils appstream
       clang-format
+      # A private sound server to record the program with, and clicks as a user's.
+      pulseaudio pulseaudio-utils xdotool
     )
     ;;
   package) packages+=("${package_tools[@]}") ;;

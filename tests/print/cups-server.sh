@@ -21,9 +21,12 @@ readonly marker=.tivorel-cups-server
 readonly start_timeout_s=30
 readonly stop_timeout_s=15
 
-die() {
-    echo "cups-server: $*" >&2
-    exit 1
+server_name=cups-server
+# shellcheck source=tests/private_server.sh
+source "$(dirname "$0")/../private_server.sh"
+
+stop_server() {
+    stop_recorded_process "$1/cupsd.pid" "$1/cupsd.conf" "$stop_timeout_s"
 }
 
 usage() {
@@ -31,51 +34,10 @@ usage() {
     exit 2
 }
 
-# True while the process lives; a zombie left for an init that does not reap counts as gone.
-is_alive() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ -n $state && $state != Z* ]]
-}
-
-# Guards against a recycled pid: only the cupsd that was started on DIR's configuration is ours.
-is_our_cupsd() {
-    local pid=$1 dir=$2
-    local arguments
-    arguments=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null) || return 1
-    grep -qxF -- "$dir/cupsd.conf" <<<"$arguments"
-}
-
-wait_until_gone() {
-    local pid=$1 tenths=$(($2 * 10))
-    while is_alive "$pid" && ((tenths-- > 0)); do
-        sleep 0.1
-    done
-    ! is_alive "$pid"
-}
-
-stop_server() {
-    local dir=$1 pid
-    pid=$(cat "$dir/cupsd.pid" 2>/dev/null) || return 0
-    if [[ $pid =~ ^[0-9]+$ ]] && is_alive "$pid" && is_our_cupsd "$pid" "$dir"; then
-        kill -TERM "$pid" 2>/dev/null || true
-        if ! wait_until_gone "$pid" "$stop_timeout_s"; then
-            echo "cups-server: cupsd $pid ignored SIGTERM, killing it" >&2
-            kill -KILL "$pid" 2>/dev/null || true
-            wait_until_gone "$pid" "$stop_timeout_s" || die "cupsd $pid does not end"
-        fi
-    fi
-    rm -f "$dir/cupsd.pid"
-}
-
-fresh_dir() {
+cups_dir() {
     local dir=$1
-    if [[ -d $dir && ! -e $dir/$marker && -n $(ls -A "$dir") ]]; then
-        die "$dir holds files this script did not make; refusing to wipe it"
-    fi
-    rm -rf "$dir"
+    fresh_dir "$dir"
     mkdir -p "$dir"/{log,pdf,pdf-spool,pdf-tmp}
-    touch "$dir/$marker"
     # The backend writes as the job's owner, which need not be root.
     chmod 1777 "$dir/pdf"
 }
@@ -174,10 +136,9 @@ add_pdf_queue() {
 start() {
     local dir=$1
     [[ $(id -u) -eq 0 ]] || die "must run as root"
-    # sun_path holds 108 bytes with the terminating zero.
-    (($(printf %s "$dir/cups.sock" | wc -c) <= 107)) || die "$dir is too long for a socket path"
+    check_socket_path "$dir/cups.sock"
     stop_server "$dir"
-    fresh_dir "$dir"
+    cups_dir "$dir"
     check_lp_can_reach "$dir"
     write_config "$dir"
     launch_cupsd "$dir"

@@ -1,0 +1,247 @@
+#include "app/accuracy_report.h"
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include <QCommandLineParser>
+
+#include "core/acuity.h"
+#include "core/calibration.h"
+#include "screens/core_text.h"
+#include "screens/drawing_accuracy.h"
+
+namespace tivorel {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+const QString kAccuracy = QStringLiteral("accuracy");
+const QString kPixelRatio = QStringLiteral("pixel-ratio");
+
+// The exit status for a value that is missing or unusable.
+constexpr int kBadInput = 2;
+
+// No desktop scales further; a larger number is a slip of the keyboard.
+constexpr double kLargestPixelRatio = 8;
+
+// Bands at least this wide, the rule of thumb for a stroke drawn in whole pixels.
+constexpr double kWideBand = 10;
+
+struct CalibrationOption {
+    QString name;
+    CalibrationField field;
+    std::string_view expected;
+};
+
+const CalibrationOption kCalibrationOptions[] = {
+    {QStringLiteral("distance"), CalibrationField::distance,
+     "the distance from the eyes to the screen in centimetres, 0 or more"sv},
+    {QStringLiteral("vertical"), CalibrationField::vertical,
+     "the measured height of the top screen's square in millimetres, more than 0"sv},
+    {QStringLiteral("horizontal"), CalibrationField::horizontal,
+     "the measured width of the top screen's square in millimetres, more than 0"sv},
+};
+
+constexpr std::string_view kPixelRatioExpected =
+    "the device pixels to one logical pixel of the desktop (its scale), more than 0 and at most 8"sv;
+
+std::string_view problem_text(CalibrationProblem problem) {
+    switch (problem) {
+        case CalibrationProblem::empty:
+            return "is empty"sv;
+        case CalibrationProblem::not_a_number:
+            return "is not a number"sv;
+        case CalibrationProblem::negative:
+            return "is negative"sv;
+        case CalibrationProblem::not_positive:
+            return "is not more than 0"sv;
+    }
+    return {};
+}
+
+// "tivorel: --vertical "0" is not more than 0: give the measured height ..."
+void complain(std::ostream& err, const QString& option, const std::optional<std::string>& value,
+              std::string_view problem, std::string_view expected) {
+    err << "tivorel: --" << to_utf8(option);
+    if (value) {
+        err << " \"" << *value << '"';
+    }
+    err << ' ' << problem << ": give " << expected << ".\n";
+}
+
+std::optional<Calibration> read_calibration_options(const QCommandLineParser& parser, std::string_view mark,
+                                                    std::ostream& err) {
+    Calibration calibration;
+    double* numbers[] = {&calibration.distance_cm, &calibration.vertical_mm, &calibration.horizontal_mm};
+    for (std::size_t i = 0; i < std::size(kCalibrationOptions); ++i) {
+        const CalibrationOption& option = kCalibrationOptions[i];
+        if (!parser.isSet(option.name)) {
+            complain(err, option.name, std::nullopt, "is missing"sv, option.expected);
+            return std::nullopt;
+        }
+        const std::string text = to_utf8(parser.value(option.name));
+        const auto reading = read_calibration_field(option.field, text, mark);
+        if (!reading) {
+            complain(err, option.name, text, problem_text(reading.error()), option.expected);
+            return std::nullopt;
+        }
+        *numbers[i] = reading.value();
+    }
+    return calibration;
+}
+
+std::optional<double> read_pixel_ratio(const QCommandLineParser& parser, std::string_view mark,
+                                       std::ostream& err) {
+    if (!parser.isSet(kPixelRatio)) {
+        return 1.0;
+    }
+    // A scale is read as the square's measurements are, more than 0, and has a bound of its own.
+    const std::string text = to_utf8(parser.value(kPixelRatio));
+    const auto reading = read_calibration_field(CalibrationField::vertical, text, mark);
+    if (reading && reading.value() <= kLargestPixelRatio) {
+        return reading.value();
+    }
+    complain(err, kPixelRatio, text, reading ? "is more than 8"sv : problem_text(reading.error()),
+             kPixelRatioExpected);
+    return std::nullopt;
+}
+
+// Each column as wide as its heading, numbers to the right, so the table reads in a terminal and
+// splits on blanks.
+constexpr std::string_view kHeadings[] = {
+    "level"sv,        "logMAR"sv,         "decimal"sv,     "width_px"sv,     "drawn_width"sv,
+    "drawn_height"sv, "narrowest_band"sv, "widest_band"sv, "band_error_%"sv, "within_5%"sv,
+};
+
+void write_cell(std::ostream& out, std::size_t column, std::string_view text) {
+    if (column > 0) {
+        out << "  ";
+    }
+    const std::size_t width = kHeadings[column].size();
+    const bool last = column + 1 == std::size(kHeadings);
+    if (!last && text.size() < width) {
+        out << std::string(width - text.size(), ' ');
+    }
+    out << text;
+}
+
+void write_table(std::ostream& out, const ChartDrawing& chart, std::string_view mark) {
+    for (std::size_t column = 0; column < std::size(kHeadings); ++column) {
+        out << (column > 0 ? "  " : "") << kHeadings[column];
+    }
+    out << '\n';
+    for (const LevelDrawing& row : chart) {
+        const std::string cells[] = {
+            std::to_string(row.level),
+            row.logmar,
+            row.decimal,
+            format_fixed(row.computed_width, 2, mark),
+            std::to_string(row.drawn_width),
+            std::to_string(row.drawn_height),
+            std::to_string(row.narrowest_band),
+            std::to_string(row.widest_band),
+            format_fixed(row.worst_band_error * 100, 1, mark),
+            row.within_tolerance() ? "ok" : "over",
+        };
+        for (std::size_t column = 0; column < std::size(cells); ++column) {
+            write_cell(out, column, cells[column]);
+        }
+        out << '\n';
+    }
+}
+
+void write_smallest_level(std::ostream& out, const ChartDrawing& chart) {
+    const std::optional<Level> smallest = smallest_level_within_tolerance(chart);
+    if (!smallest) {
+        out << "Smallest level drawn within 5 %: none.\n";
+        return;
+    }
+    const LevelDrawing& row = chart[static_cast<std::size_t>(*smallest - kFirstLevel)];
+    out << "Smallest level drawn within 5 %: " << row.level << " (logMAR " << row.logmar
+        << ", decimal acuity " << row.decimal << ")";
+    // Rounding does not grow steadily with smaller sizes: a larger E can be the one that is off.
+    std::string larger_over;
+    for (Level level = kFirstLevel; level < *smallest; ++level) {
+        if (!chart[static_cast<std::size_t>(level - kFirstLevel)].within_tolerance()) {
+            larger_over += (larger_over.empty() ? "" : " ") + std::to_string(level);
+        }
+    }
+    if (!larger_over.empty()) {
+        out << "; larger levels over 5 %: " << larger_over;
+    }
+    out << ".\n";
+}
+
+std::string distance_text(const std::optional<double>& distance_cm, std::string_view mark) {
+    return distance_cm ? "from " + format_fixed(*distance_cm, 0, mark) + " cm on"
+                       : std::string("at no distance");
+}
+
+// Bands of 10 pixels can still be drawn 9 % off; the line says so by giving both distances.
+void write_band_distances(std::ostream& out, const Calibration& calibration, double pixel_ratio,
+                          std::string_view mark) {
+    out << "Every band of every level is at least 10 device pixels wide "
+        << distance_text(distance_for_bands(calibration, pixel_ratio, kWideBand), mark)
+        << "; at least 18 wide, and so within 5 % however the pixels fall, "
+        << distance_text(distance_for_bands(calibration, pixel_ratio, kAlwaysTrueBand), mark) << ".\n";
+}
+
+}  // namespace
+
+void add_accuracy_report_options(QCommandLineParser& parser) {
+    parser.addOptions({
+        {kAccuracy, QStringLiteral("Prints how truly each level is drawn in whole pixels for a calibration, "
+                                   "without opening a window.")},
+        {QStringLiteral("distance"), QStringLiteral("With --accuracy: distance from the eyes to the screen."),
+         QStringLiteral("cm")},
+        {QStringLiteral("vertical"),
+         QStringLiteral("With --accuracy: measured height of the top screen's square."),
+         QStringLiteral("mm")},
+        {QStringLiteral("horizontal"),
+         QStringLiteral("With --accuracy: measured width of the top screen's square."), QStringLiteral("mm")},
+        {kPixelRatio,
+         QStringLiteral(
+             "With --accuracy: the desktop's scale, device pixels to a logical pixel (default 1)."),
+         QStringLiteral("ratio")},
+    });
+}
+
+bool accuracy_report_requested(const QCommandLineParser& parser) {
+    if (parser.isSet(kAccuracy) || parser.isSet(kPixelRatio)) {
+        return true;
+    }
+    for (const CalibrationOption& option : kCalibrationOptions) {
+        if (parser.isSet(option.name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int run_accuracy_report(const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+    if (!parser.isSet(kAccuracy)) {
+        err << "tivorel: --distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy "
+               "only.\n";
+        return kBadInput;
+    }
+    const std::string mark = decimal_mark();
+    const std::optional<Calibration> calibration = read_calibration_options(parser, mark, err);
+    if (!calibration) {
+        return kBadInput;
+    }
+    const std::optional<double> pixel_ratio = read_pixel_ratio(parser, mark, err);
+    if (!pixel_ratio) {
+        return kBadInput;
+    }
+    const ChartDrawing chart = chart_drawing(*calibration, *pixel_ratio, mark);
+    write_table(out, chart, mark);
+    write_smallest_level(out, chart);
+    write_band_distances(out, *calibration, *pixel_ratio, mark);
+    return 0;
+}
+
+}  // namespace tivorel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <iosfwd>
+
+class QCommandLineParser;
+
+namespace tivorel {
+
+// `tivorel --accuracy --distance CM --vertical MM --horizontal MM [--pixel-ratio R]`: how truly the
+// mode screens draw each level for that calibration, printed without opening any window.
+
+void add_accuracy_report_options(QCommandLineParser& parser);
+
+// Whether the parsed command line asks for the report or gives one of its values.
+bool accuracy_report_requested(const QCommandLineParser& parser);
+
+// Prints the report on out and gives 0; with a value missing or unusable says which and why on err
+// and gives 2, the status of any unusable command line. Numbers are read and written with the decimal mark of
+// the regional settings.
+int run_accuracy_report(const QCommandLineParser& parser, std::ostream& out, std::ostream& err);
+
+}  // namespace tivorel

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <thread>
+
+#include "screens/seams.h"
+
+namespace tivorel {
+
+class SoundPlayer;
+
+// The desktop's alert sound, played through the desktop's sound server by libcanberra, so that
+// the user's sound theme and choice of alert sound apply. A thread of its own talks to the
+// server: a slow or silent server never holds a window. Each ring gives exactly one sound:
+// `fallback` rings instead when the alert sound cannot be played, while the first connection is
+// under way and while the server keeps a sound waiting; a sound that cannot start soon after its
+// ring is given up rather than heard late, at another moment of the test.
+class DesktopBell final : public Bell {
+public:
+    explicit DesktopBell(Bell& fallback);
+    ~DesktopBell() override;
+    DesktopBell(const DesktopBell&) = delete;
+    DesktopBell& operator=(const DesktopBell&) = delete;
+
+    void ring() override;
+
+private:
+    Bell& fallback_;
+    // Where the player thread sends the fallback rings, so that they ring on this thread.
+    QObject fallback_receiver_;
+    std::shared_ptr<SoundPlayer> player_;
+    std::thread thread_;
+};
+
+}  // namespace tivorel

@@ -1,0 +1,139 @@
+#include "tests/sound/sound_probe.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace tivorel::sound_test {
+namespace {
+
+constexpr int kStopTimeoutMs = 5000;
+// -30 dBFS: far above the silence of a null sink, far below a bell.
+constexpr int kSoundLevel = 1036;
+// The envelope is the peak of each 10 ms.
+constexpr double kEnvelopeStep = 0.01;
+constexpr double kShortestGap = 0.2;
+
+void stopProcess(QProcess& process) {
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(kStopTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(kStopTimeoutMs);
+    }
+}
+
+}  // namespace
+
+QString testSink() {
+    return qEnvironmentVariable("TIVOREL_TEST_SINK");
+}
+
+SinkRecording::SinkRecording(const QString& sink) {
+    parec_.setReadChannel(QProcess::StandardOutput);
+    parec_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A short latency delivers each sound within a few hundredths of a second.
+    parec_.start(u"parec"_s, {u"--device=%1.monitor"_s.arg(sink), u"--raw"_s, u"--format=s16le"_s,
+                              u"--channels=1"_s, u"--rate=%1"_s.arg(kSampleRate), u"--latency-msec=20"_s});
+}
+
+SinkRecording::~SinkRecording() {
+    stopProcess(parec_);
+}
+
+bool SinkRecording::isFlowing() {
+    return !samples().empty();
+}
+
+std::span<const std::int16_t> SinkRecording::samples() {
+    data_ += parec_.readAllStandardOutput();
+    return {reinterpret_cast<const std::int16_t*>(data_.constData()),
+            static_cast<std::size_t>(data_.size()) / sizeof(std::int16_t)};
+}
+
+StartedSounds::StartedSounds() {
+    pactl_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // pactl buffers what it writes to a pipe; each event must arrive as it happens.
+    pactl_.start(u"stdbuf"_s, {u"--output=L"_s, u"pactl"_s, u"subscribe"_s});
+}
+
+StartedSounds::~StartedSounds() {
+    stopProcess(pactl_);
+}
+
+bool StartedSounds::isListening() {
+    read();
+    if (!listening_) {
+        // A client that comes and goes is an event the subscription reports once it is in place.
+        QProcess client;
+        client.setStandardOutputFile(QProcess::nullDevice());
+        client.start(u"pactl"_s, {u"info"_s});
+        client.waitForFinished(kStopTimeoutMs);
+    }
+    return listening_;
+}
+
+int StartedSounds::count() {
+    read();
+    return count_;
+}
+
+void StartedSounds::read() {
+    pending_ += pactl_.readAllStandardOutput();
+    qsizetype end = 0;
+    while ((end = pending_.indexOf('\n')) >= 0) {
+        const QByteArray line = pending_.left(end);
+        pending_.remove(0, end + 1);
+        // Lines read "Event 'new' on sink-input #12".
+        if (!line.startsWith("Event 'new' on ")) {
+            continue;
+        }
+        listening_ = true;
+        if (line.contains(" sink-input #")) {
+            ++count_;
+        }
+    }
+}
+
+bool endsInSilence(std::span<const std::int16_t> samples, int sample_rate) {
+    const auto gap = static_cast<std::size_t>(sample_rate * kShortestGap);
+    if (samples.size() < gap) {
+        return false;
+    }
+    const auto tail = samples.last(gap);
+    return std::none_of(tail.begin(), tail.end(),
+                        [](std::int16_t sample) { return std::abs(int{sample}) >= kSoundLevel; });
+}
+
+QList<Burst> findBursts(std::span<const std::int16_t> samples, int sample_rate) {
+    const auto step = std::max<std::size_t>(1, static_cast<std::size_t>(sample_rate * kEnvelopeStep));
+    QList<Burst> bursts;
+    bool in_burst = false;
+    for (std::size_t first = 0; first < samples.size(); first += step) {
+        const auto window = samples.subspan(first, std::min(step, samples.size() - first));
+        const int peak = std::abs(int{*std::max_element(window.begin(), window.end(), [](auto a, auto b) {
+            return std::abs(int{a}) < std::abs(int{b});
+        })});
+        const double time = static_cast<double>(first) / sample_rate;
+        if (peak < kSoundLevel) {
+            in_burst = in_burst && time - bursts.last().end < kShortestGap;
+            continue;
+        }
+        if (!in_burst) {
+            bursts.append({.start = time, .end = time});
+            in_burst = true;
+        }
+        bursts.last().end = time + static_cast<double>(window.size()) / sample_rate;
+    }
+    return bursts;
+}
+
+}  // namespace tivorel::sound_test

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+// Helpers for tests that listen to what the private PulseAudio server started by
+// tests/sound/pulse-server.sh plays: record its sink, count the sounds that start on it, and find
+// the separate sounds in a recording.
+namespace tivorel::sound_test {
+
+// The sink the server plays everything on, from TIVOREL_TEST_SINK; empty when the test was
+// started without the server.
+QString testSink();
+
+// Everything played on a sink from now on, as 16-bit mono samples (parec on the sink's monitor).
+// parec starts delivering about a second after it connects: wait for isFlowing() before playing.
+class SinkRecording {
+public:
+    static constexpr int kSampleRate = 8000;
+
+    explicit SinkRecording(const QString& sink);
+    ~SinkRecording();
+    SinkRecording(const SinkRecording&) = delete;
+    SinkRecording& operator=(const SinkRecording&) = delete;
+
+    bool isFlowing();
+    std::span<const std::int16_t> samples();
+
+private:
+    QProcess parec_;
+    QByteArray data_;
+};
+
+// Counts the sounds that start on the server, one for each playback stream a client opens
+// (pactl subscribe). Wait for isListening() before playing.
+class StartedSounds {
+public:
+    StartedSounds();
+    ~StartedSounds();
+    StartedSounds(const StartedSounds&) = delete;
+    StartedSounds& operator=(const StartedSounds&) = delete;
+
+    // The server reports to this counter; until it does, each call makes a client come and go.
+    bool isListening();
+    int count();
+
+private:
+    void read();
+
+    QProcess pactl_;
+    QByteArray pending_;
+    bool listening_ = false;
+    int count_ = 0;
+};
+
+// A stretch of sound in a recording, in seconds from its start.
+struct Burst {
+    double start = 0;
+    double end = 0;
+};
+
+// The separate sounds in a recording of `sample_rate` samples a second: stretches where the
+// envelope rises above -30 dBFS, parted by at least 0.2 s below it.
+QList<Burst> findBursts(std::span<const std::int16_t> samples, int sample_rate);
+
+// True when the recording ends in a gap that parts sounds: a sound played now is a burst of its own.
+bool endsInSilence(std::span<const std::int16_t> samples, int sample_rate);
+
+}  // namespace tivorel::sound_test

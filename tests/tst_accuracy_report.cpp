@@ -1,0 +1,207 @@
+#include <QProcess>
+#include <QTest>
+
+namespace tivorel::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The real program, as a user runs it from a terminal with no display at all: without a window
+// system the report is the only thing that can come out.
+Run tivorel(const QStringList& arguments, const QString& locale = QStringLiteral("C.UTF-8")) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TIVOREL_PROGRAM), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList report_arguments(const QString& distance, const QString& vertical, const QString& horizontal) {
+    return {QStringLiteral("--accuracy"),
+            QStringLiteral("--distance"),
+            distance,
+            QStringLiteral("--vertical"),
+            vertical,
+            QStringLiteral("--horizontal"),
+            horizontal};
+}
+
+// The report for the initial calibration, checked by hand against the figure rule: level 11 is
+// 256.5443 twips, 17.10 pixels, drawn 17 with bands of 3 and 4 against 3.42 (16.9 % off).
+const QString kInitialReport = QStringLiteral(
+    "level  logMAR  decimal  width_px  drawn_width  drawn_height  narrowest_band  widest_band  band_error_%  "
+    "within_5%\n"
+    "    1     1.0     0.10    171.03          171           171              34           35           2.3  "
+    "ok\n"
+    "    2     0.9     0.13    131.56          132           132              26           27           2.6  "
+    "ok\n"
+    "    3     0.8     0.16    106.89          107           107              21           22           2.9  "
+    "ok\n"
+    "    4     0.7     0.20     85.51           86            86              17           18           5.2  "
+    "over\n"
+    "    5     0.6     0.25     68.41           68            68              13           14           5.0  "
+    "ok\n"
+    "    6     0.5     0.32     53.45           53            53              10           11           6.4  "
+    "over\n"
+    "    7     0.4     0.40     42.76           43            43               8            9           6.4  "
+    "over\n"
+    "    8     0.3     0.50     34.21           34            34               6            7          12.3  "
+    "over\n"
+    "    9     0.2     0.63     27.15           27            27               5            6          10.5  "
+    "over\n"
+    "   10     0.1     0.79     21.65           22            22               4            5          15.5  "
+    "over\n"
+    "   11     0.0     1.00     17.10           17            17               3            4          16.9  "
+    "over\n"
+    "Smallest level drawn within 5 %: 5 (logMAR 0.6, decimal acuity 0.25); larger levels over 5 %: 4.\n"
+    "Every band of every level is at least 10 device pixels wide from 878 cm on; at least 18 wide, and so "
+    "within 5 % however the pixels fall, from 1579 cm on.\n");
+
+}  // namespace
+
+class TestAccuracyReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initialCalibration();
+    void regionalDecimalMark();
+    void badInput_data();
+    void badInput();
+    void helpListsTheReport();
+};
+
+void TestAccuracyReport::initialCalibration() {
+    const QStringList initial =
+        report_arguments(QStringLiteral("300"), QStringLiteral("61"), QStringLiteral("61"));
+    const Run run = tivorel(initial);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, kInitialReport);
+    // The pixel ratio is 1 unless given; full-width digits read as the top screen reads them.
+    QCOMPARE(tivorel(initial + QStringList{QStringLiteral("--pixel-ratio"), QStringLiteral("1")}).out,
+             kInitialReport);
+    QCOMPARE(tivorel(report_arguments(u"３００"_s, QStringLiteral("61.0"), u"６１"_s)).out, kInitialReport);
+}
+
+void TestAccuracyReport::regionalDecimalMark() {
+    const Run run =
+        tivorel(report_arguments(QStringLiteral("300"), QStringLiteral("61,0"), QStringLiteral("55")) +
+                    QStringList{QStringLiteral("--pixel-ratio"), QStringLiteral("1,5")},
+                QStringLiteral("de_DE.UTF-8"));
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.size(), 15);  // heading, eleven levels, two sentences, and the last line's end
+    // 28.45 by 25.65 device pixels; the bands down, 5.13 drawn 6, are the worst.
+    QCOMPARE(
+        lines[11].split(u' ', Qt::SkipEmptyParts),
+        QStringList({QStringLiteral("11"), QStringLiteral("0,0"), QStringLiteral("1,00"),
+                     QStringLiteral("28,45"), QStringLiteral("28"), QStringLiteral("26"), QStringLiteral("5"),
+                     QStringLiteral("6"), QStringLiteral("16,9"), QStringLiteral("over")}));
+    QCOMPARE(lines[12],
+             QStringLiteral("Smallest level drawn within 5 %: 6 (logMAR 0,5, decimal acuity 0,32)."));
+
+    const Run full_stop =
+        tivorel(report_arguments(QStringLiteral("300"), QStringLiteral("61.5"), QStringLiteral("61")),
+                QStringLiteral("de_DE.UTF-8"));
+    QCOMPARE(full_stop.status, 2);
+    QVERIFY(full_stop.err.startsWith(QStringLiteral("tivorel: --vertical \"61.5\" is not a number")));
+}
+
+void TestAccuracyReport::badInput_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    const QString distance =
+        QStringLiteral(": give the distance from the eyes to the screen in centimetres, 0 or more.\n");
+    const QString vertical = QStringLiteral(
+        ": give the measured height of the top screen's square in millimetres, more than 0.\n");
+    const QString horizontal =
+        QStringLiteral(": give the measured width of the top screen's square in millimetres, more than 0.\n");
+    const QString ratio = QStringLiteral(
+        ": give the device pixels to one logical pixel of the desktop (its scale), more than 0 and at most "
+        "8.\n");
+    const QStringList initial =
+        report_arguments(QStringLiteral("300"), QStringLiteral("61"), QStringLiteral("61"));
+    const auto with_ratio = [&](const char* value) {
+        return initial + QStringList{QStringLiteral("--pixel-ratio"), QString::fromLatin1(value)};
+    };
+
+    QTest::newRow("distance missing")
+        << QStringList{QStringLiteral("--accuracy"), QStringLiteral("--vertical"), QStringLiteral("61"),
+                       QStringLiteral("--horizontal"), QStringLiteral("61")}
+        << QStringLiteral("tivorel: --distance is missing") + distance;
+    QTest::newRow("distance empty") << report_arguments({}, QStringLiteral("61"), QStringLiteral("61"))
+                                    << QStringLiteral("tivorel: --distance \"\" is empty") + distance;
+    QTest::newRow("distance in letters")
+        << report_arguments(QStringLiteral("3m"), QStringLiteral("61"), QStringLiteral("61"))
+        << QStringLiteral("tivorel: --distance \"3m\" is not a number") + distance;
+    QTest::newRow("distance negative")
+        << report_arguments(QStringLiteral("-1"), QStringLiteral("61"), QStringLiteral("61"))
+        << QStringLiteral("tivorel: --distance \"-1\" is negative") + distance;
+    QTest::newRow("vertical 0") << report_arguments(QStringLiteral("300"), QStringLiteral("0"),
+                                                    QStringLiteral("61"))
+                                << QStringLiteral("tivorel: --vertical \"0\" is not more than 0") + vertical;
+    QTest::newRow("horizontal with exponent")
+        << report_arguments(QStringLiteral("300"), QStringLiteral("61"), QStringLiteral("6e1"))
+        << QStringLiteral("tivorel: --horizontal \"6e1\" is not a number") + horizontal;
+    QTest::newRow("pixel ratio 0") << with_ratio("0")
+                                   << QStringLiteral("tivorel: --pixel-ratio \"0\" is not more than 0") +
+                                          ratio;
+    QTest::newRow("pixel ratio too large")
+        << with_ratio("8.5") << QStringLiteral("tivorel: --pixel-ratio \"8.5\" is more than 8") + ratio;
+    QTest::newRow("pixel ratio infinite")
+        << with_ratio("inf") << QStringLiteral("tivorel: --pixel-ratio \"inf\" is not a number") + ratio;
+    QTest::newRow("pixel ratio empty")
+        << with_ratio("") << QStringLiteral("tivorel: --pixel-ratio \"\" is empty") + ratio;
+    QTest::newRow("values without --accuracy")
+        << QStringList{QStringLiteral("--distance"), QStringLiteral("300")}
+        << QStringLiteral(
+               "tivorel: --distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy "
+               "only.\n");
+    // The command line's own usage message, as for any argument it cannot place.
+    QTest::newRow("value without its option")
+        << initial + QStringList{QStringLiteral("2")}
+        << QStringLiteral(
+               "tivorel: Unexpected argument '2'.\nUsage: tivorel [options]\nTry 'tivorel --help' for more "
+               "information.\n");
+}
+
+void TestAccuracyReport::badInput() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    const Run run = tivorel(arguments);
+    QCOMPARE(run.err, message);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());
+}
+
+void TestAccuracyReport::helpListsTheReport() {
+    const Run run = tivorel({QStringLiteral("--help")});
+    QCOMPARE(run.status, 0);
+    for (const char* option :
+         {"--accuracy", "--distance <cm>", "--vertical <mm>", "--horizontal <mm>", "--pixel-ratio <ratio>"}) {
+        QVERIFY2(run.out.contains(QString::fromLatin1(option)), option);
+    }
+}
+
+}  // namespace tivorel::testing
+
+QTEST_GUILESS_MAIN(tivorel::testing::TestAccuracyReport)
+#include "tst_accuracy_report.moc"
