@@ -28,6 +28,7 @@ QString family_name(FontFace face);
 // its place in the twips layout whatever DPI the X server reports.
 int pixel_size(double points);
 
+// The designed face at its size and style, in the installed family that stands for the face.
 QFont screen_font(const FontSpec& spec);
 
 // Lets the two designed families resolve to installed Japanese fonts (IPA Gothic and others), so a

@@ -30,7 +30,7 @@ case $purpose in
   test)
     packages+=(
       libgtest-dev libbenchmark-dev
-      "${x_server[@]}" x11-xserver-utils libx11-dev
+      "${x_server[@]}" x11-xserver-utils libx11-dev libxdamage-dev
       cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
       "${package_tools[@]}" desktop-file-utils appstream
       clang-format
