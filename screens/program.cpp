@@ -10,7 +10,8 @@
 
 namespace tivorel {
 
-Program::Program(Seams seams) : seams_(std::move(seams)) {
+Program::Program(Seams seams, TimerFactory make_timer, HardCopyPrinter* printer)
+    : seams_(std::move(seams)), make_timer_(std::move(make_timer)), printer_(printer) {
     install_japanese_font_fallbacks();
     form1_ = std::make_unique<Form1>(*this);
 }
@@ -47,9 +48,9 @@ std::unique_ptr<ModeWindow> Program::make_window(ModeScreen screen) {
     const ModeContext context{seams_.bell, seams_.random, [this] { return form1_->calibration_texts(); },
                               [this] { end(); }};
     if (screen == ModeScreen::manual) {
-        return std::make_unique<Form2>(form2_, context);
+        return std::make_unique<Form2>(form2_, context, make_timer_);
     }
-    return std::make_unique<Form4>(form4_, context);
+    return std::make_unique<Form4>(form4_, context, printer_, make_timer_);
 }
 
 void Program::end() {

@@ -19,7 +19,9 @@ class ModeWindow;
 // between the windows. Mode screens are made at each opening and destroyed at each closing.
 class Program {
 public:
-    explicit Program(Seams seams);
+    // make_timer makes the mode screens' timers; printer is where Form4's hard copy goes (none: the
+    // system's default printer, or its print dialog). A test passes its own to drive time and print.
+    explicit Program(Seams seams, TimerFactory make_timer = make_precise_timer, HardCopyPrinter* printer = nullptr);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -45,6 +47,8 @@ private:
     std::unique_ptr<ModeWindow> make_window(ModeScreen screen);
 
     Seams seams_;
+    TimerFactory make_timer_;
+    HardCopyPrinter* printer_;
     Form2Fields form2_;
     Form4Fields form4_;
     std::unique_ptr<Form1> form1_;
