@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QEventLoop>
+#include <QPixmapCache>
 
 #include "screens/control_table.h"
 #include "screens/fonts.h"
@@ -13,6 +14,10 @@ namespace tivorel {
 Program::Program(Seams seams, TimerFactory make_timer, HardCopyPrinter* printer)
     : seams_(std::move(seams)), make_timer_(std::move(make_timer)), printer_(printer) {
     install_japanese_font_fallbacks();
+    // Qt 6.4's Fusion style caches each button's face under a key made from its palette's serial
+    // number, and every opening of a mode screen makes new palettes: the cache drops the old faces
+    // but keeps every key for good, some 5 KB an opening. A face costs little to draw each time.
+    QPixmapCache::setCacheLimit(0);
     form1_ = std::make_unique<Form1>(*this);
 }
 
