@@ -21,7 +21,8 @@ class Program {
 public:
     // make_timer makes the mode screens' timers; printer is where Form4's hard copy goes (none: the
     // system's default printer, or its print dialog). A test passes its own to drive time and print.
-    explicit Program(Seams seams, TimerFactory make_timer = make_precise_timer, HardCopyPrinter* printer = nullptr);
+    explicit Program(Seams seams, TimerFactory make_timer = make_precise_timer,
+                     HardCopyPrinter* printer = nullptr);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

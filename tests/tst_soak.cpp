@@ -81,7 +81,9 @@ QWidget* mode_screen() {
 
 class Soak {
 public:
-    explicit Soak(std::uint64_t seed) : random_(seed) { bell_.on_ring = [this] { check_presentation(); }; }
+    explicit Soak(std::uint64_t seed) : random_(seed) {
+        bell_.on_ring = [this] { check_presentation(); };
+    }
 
     // Runs `actions` actions, or until the first violation.
     void run(std::uint64_t actions) {
@@ -115,7 +117,8 @@ private:
     void start_program() {
         program_.reset();
         exits_ = 0;
-        program_ = std::make_unique<Program>(Seams{bell_, draws_, [this] { ++exits_; }}, virtual_timers(clock_), &printer_);
+        program_ = std::make_unique<Program>(Seams{bell_, draws_, [this] { ++exits_; }},
+                                             virtual_timers(clock_), &printer_);
         for (const char* name : kCalibrationFields) {
             typed_[name] = control<QLineEdit>(program_->top_screen(), name).text();
         }
@@ -141,16 +144,43 @@ private:
         }
     }
 
-    std::uint64_t below(std::uint64_t n) { return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(random_); }
+    std::uint64_t below(std::uint64_t n) {
+        return std::uniform_int_distribution<std::uint64_t>(0, n - 1)(random_);
+    }
     bool chance(int percent) { return below(100) < static_cast<std::uint64_t>(percent); }
 
     // Valid, hostile and huge texts, as people type them.
     QString any_text() {
         static const QString kTexts[] = {
-            u"300"_s,  u"61"_s,   u"61.5"_s,  u"450"_s,  u"１２０"_s, u"６１．５"_s, u"　60　"_s, u"5"_s,
-            u"32"_s,   u"2.5"_s,  u"0"_s,     u"-5"_s,   u""_s,       u" "_s,        u"abc"_s,    u"1e309"_s,
-            u"inf"_s,  u"NaN"_s,  u"61,5"_s,  u"3OO"_s,  u"-0"_s,     u"33"_s,       u"32767"_s,  u"-32769"_s,
-            u"0.000000000001"_s,  u"99999999999999999999"_s,          u"😀"_s,       u"<b>1</b>"_s, u"\t7"_s,
+            u"300"_s,
+            u"61"_s,
+            u"61.5"_s,
+            u"450"_s,
+            u"１２０"_s,
+            u"６１．５"_s,
+            u"　60　"_s,
+            u"5"_s,
+            u"32"_s,
+            u"2.5"_s,
+            u"0"_s,
+            u"-5"_s,
+            u""_s,
+            u" "_s,
+            u"abc"_s,
+            u"1e309"_s,
+            u"inf"_s,
+            u"NaN"_s,
+            u"61,5"_s,
+            u"3OO"_s,
+            u"-0"_s,
+            u"33"_s,
+            u"32767"_s,
+            u"-32769"_s,
+            u"0.000000000001"_s,
+            u"99999999999999999999"_s,
+            u"😀"_s,
+            u"<b>1</b>"_s,
+            u"\t7"_s,
         };
         if (chance(70)) {
             return kTexts[below(std::size(kTexts))];
@@ -158,7 +188,8 @@ private:
         QString text;
         const std::uint64_t length = chance(80) ? 1 + below(12) : 300 + below(4000);
         for (std::uint64_t i = 0; i < length; ++i) {
-            text += chance(90) ? QChar(u'0' + static_cast<char16_t>(below(10))) : QChar(u".,-+ 　ａ"[below(7)]);
+            text +=
+                chance(90) ? QChar(u'0' + static_cast<char16_t>(below(10))) : QChar(u".,-+ 　ａ"[below(7)]);
         }
         return text;
     }
@@ -182,7 +213,8 @@ private:
             return;
         }
         ++done_;
-        QTest::mouseClick(&control<QAbstractButton>(top, chance(50) ? "Command1" : "Command2"), Qt::LeftButton);
+        QTest::mouseClick(&control<QAbstractButton>(top, chance(50) ? "Command1" : "Command2"),
+                          Qt::LeftButton);
         // Back on the top screen: the closed window is gone.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -232,13 +264,15 @@ private:
         QList<QAbstractButton*> buttons;
         for (QAbstractButton* button : screen.findChildren<QAbstractButton*>()) {
             const QString name = button->objectName();
-            if (button->isVisible() && name != u"Command1"_s && name != u"Command2"_s && name != u"Command3"_s) {
+            if (button->isVisible() && name != u"Command1"_s && name != u"Command2"_s &&
+                name != u"Command3"_s) {
                 buttons << button;
             }
         }
         if (!buttons.isEmpty()) {
-            QTest::mouseClick(buttons[static_cast<qsizetype>(below(static_cast<std::uint64_t>(buttons.size())))],
-                              Qt::LeftButton);
+            QTest::mouseClick(
+                buttons[static_cast<qsizetype>(below(static_cast<std::uint64_t>(buttons.size())))],
+                Qt::LeftButton);
         }
     }
 
@@ -250,14 +284,15 @@ private:
             }
         }
         if (!fields.isEmpty()) {
-            type_into(*fields[static_cast<qsizetype>(below(static_cast<std::uint64_t>(fields.size())))], any_text());
+            type_into(*fields[static_cast<qsizetype>(below(static_cast<std::uint64_t>(fields.size())))],
+                      any_text());
         }
     }
 
     void press_any_key(QWidget& screen) {
-        static const Qt::Key kKeys[] = {Qt::Key_Up,  Qt::Key_Down,  Qt::Key_Left,   Qt::Key_Right, Qt::Key_Space,
-                                        Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Escape, Qt::Key_5,
-                                        Qt::Key_Backspace, Qt::Key_Period};
+        static const Qt::Key kKeys[] = {Qt::Key_Up,     Qt::Key_Down,   Qt::Key_Left,      Qt::Key_Right,
+                                        Qt::Key_Space,  Qt::Key_Return, Qt::Key_Tab,       Qt::Key_Backtab,
+                                        Qt::Key_Escape, Qt::Key_5,      Qt::Key_Backspace, Qt::Key_Period};
         QWidget* target = QApplication::focusWidget();
         QTest::keyClick(target != nullptr && target->window() == &screen ? target : &screen,
                         kKeys[below(std::size(kKeys))]);
@@ -281,9 +316,10 @@ private:
             }
         }
         const StaircaseCounters& counters = program_->form4_fields().counters;
-        if (counters.seikaisu < 0 || counters.seikaisu > 2 || counters.fuseikaisu < 0 || counters.fuseikaisu > 2 ||
-            (counters.seikaisu > 0 && counters.fuseikaisu > 0)) {
-            fail(u"staircase counters %1 correct, %2 wrong"_s.arg(counters.seikaisu).arg(counters.fuseikaisu));
+        if (counters.seikaisu < 0 || counters.seikaisu > 2 || counters.fuseikaisu < 0 ||
+            counters.fuseikaisu > 2 || (counters.seikaisu > 0 && counters.fuseikaisu > 0)) {
+            fail(
+                u"staircase counters %1 correct, %2 wrong"_s.arg(counters.seikaisu).arg(counters.fuseikaisu));
         }
         if (QWidget* screen = mode_screen()) {
             const int level = control<QScrollBar>(*screen, "VScroll1").value();
@@ -314,8 +350,9 @@ private:
             return;
         }
         // The beep comes before zenkai takes the new orientation.
-        const PresentationState& state = screen->objectName() == u"Form2"_s ? program_->form2_fields().presentation
-                                                                             : program_->form4_fields().presentation;
+        const PresentationState& state = screen->objectName() == u"Form2"_s
+                                             ? program_->form2_fields().presentation
+                                             : program_->form4_fields().presentation;
         if (shown->objectName() == u"Image1(%1)"_s.arg(state.zenkai)) {
             fail(u"%1 shows %2 again"_s.arg(screen->objectName(), shown->objectName()));
         }
@@ -327,8 +364,9 @@ private:
             return;
         }
         const auto level = static_cast<Level>(control<QScrollBar>(*screen, "VScroll1").value());
-        const OptotypeGeometry expected = optotype_geometry(decimal_text(level, mark), calibration->distance_cm,
-                                                            calibration->vertical_mm, calibration->horizontal_mm, mark);
+        const OptotypeGeometry expected =
+            optotype_geometry(decimal_text(level, mark), calibration->distance_cm, calibration->vertical_mm,
+                              calibration->horizontal_mm, mark);
         const bool same_size = (shown->twips_height() == expected.height ||
                                 (std::isnan(shown->twips_height()) && std::isnan(expected.height))) &&
                                (shown->twips_width() == expected.width ||
@@ -377,12 +415,13 @@ void TestSoak::randomUseKeepsEveryRule() {
     Soak soak(seed);
     soak.run(actions);
     if (soak.violation()) {
-        QFAIL(qPrintable(u"seed %1 (TIVOREL_SOAK_SEED=%1 repeats it), %2"_s.arg(seed).arg(*soak.violation())));
+        QFAIL(
+            qPrintable(u"seed %1 (TIVOREL_SOAK_SEED=%1 repeats it), %2"_s.arg(seed).arg(*soak.violation())));
     }
     QCOMPARE(soak.done(), actions);
     qInfo("seed %llu: %llu actions, %d presentations, %d hard copies, %d runs of the program",
-          static_cast<unsigned long long>(seed), static_cast<unsigned long long>(soak.done()), soak.presentations(),
-          soak.printed(), soak.runs());
+          static_cast<unsigned long long>(seed), static_cast<unsigned long long>(soak.done()),
+          soak.presentations(), soak.printed(), soak.runs());
 }
 
 }  // namespace tivorel::testing

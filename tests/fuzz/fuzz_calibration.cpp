@@ -20,7 +20,8 @@ CalibrationTexts three_texts(std::string_view text) {
     return {lines[0], lines[1], lines[2]};
 }
 
-bool same_reading(const Outcome<double, CalibrationProblem>& a, const Outcome<double, CalibrationProblem>& b) {
+bool same_reading(const Outcome<double, CalibrationProblem>& a,
+                  const Outcome<double, CalibrationProblem>& b) {
     if (a.has_value() != b.has_value()) {
         return false;
     }
@@ -49,8 +50,9 @@ void check_field(CalibrationField field, std::string_view text, std::string_view
 
 void check_geometry(const Calibration& calibration, std::string_view mark) {
     for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
-        const OptotypeGeometry e = optotype_geometry(decimal_text(level, mark), calibration.distance_cm,
-                                                     calibration.vertical_mm, calibration.horizontal_mm, mark);
+        const OptotypeGeometry e =
+            optotype_geometry(decimal_text(level, mark), calibration.distance_cm, calibration.vertical_mm,
+                              calibration.horizontal_mm, mark);
         // At distance 0 the E has no size; a measurement so small that its ratio is infinite
         // makes that 0 x infinity, which the window shows as nothing too.
         if (calibration.distance_cm > 0) {

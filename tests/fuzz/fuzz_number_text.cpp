@@ -22,14 +22,16 @@ void check_written_number(double value, int decimals, std::string_view mark) {
     require(format_fixed(*read, decimals, mark) == written, "a number read back writes the same text");
     const double half_step = 0.5 * std::pow(10.0, -decimals);
     const double slack = std::abs(value) * 4 * std::numeric_limits<double>::epsilon();
-    require(std::abs(*read - value) <= half_step * (1 + 1e-9) + slack, "a number read back is the one written");
+    require(std::abs(*read - value) <= half_step * (1 + 1e-9) + slack,
+            "a number read back is the one written");
 }
 
 void check_level_texts(Level level, std::string_view mark) {
     const std::optional<double> decimal = parse_decimal(decimal_text(level, mark), mark);
     const std::optional<double> logmar = parse_decimal(logmar_text(level, mark), mark);
     if (level >= kFirstLevel && level <= kLastLevel) {
-        require(decimal && *decimal >= 0.1 && *decimal <= 1.0, "a level's decimal acuity reads back within 0.1..1.0");
+        require(decimal && *decimal >= 0.1 && *decimal <= 1.0,
+                "a level's decimal acuity reads back within 0.1..1.0");
         require(logmar && std::abs(*logmar - (1.1 - level / 10.0)) < 1e-9, "a level's logMAR reads back");
     }
 }
