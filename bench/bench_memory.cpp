@@ -16,8 +16,11 @@
 
 #include "core/random_source.h"
 #include "screens/control_table.h"
+#include "screens/form1.h"
+#include "screens/hard_copy.h"
 #include "screens/program.h"
 #include "screens/seams.h"
+#include "screens/window_timer.h"
 
 namespace tivorel {
 namespace {
@@ -69,7 +72,12 @@ int main(int argc, char* argv[]) {
 
     tivorel::SilentBell bell;
     tivorel::ClockedRandomSource random;
-    tivorel::Program program({bell, random, [] {}});
+    tivorel::SystemPrinter printer;  // never asked: the benchmark prints nothing
+    tivorel::Program program({.bell = bell,
+                              .random = random,
+                              .make_timer = tivorel::make_precise_timer,
+                              .printer = printer,
+                              .exit_event_loops = [] {}});
     program.start();
     tivorel::Form1& top = program.top_screen();
 

@@ -31,6 +31,8 @@ Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const 
 struct PresentationState {
     std::int16_t houkou = 0;  // orientation of the current presentation
     std::int16_t zenkai = 0;  // orientation of the previous completed presentation
+
+    friend bool operator==(const PresentationState&, const PresentationState&) = default;
 };
 
 enum class LevelCaption { logmar, decimal };

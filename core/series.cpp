@@ -55,15 +55,6 @@ Outcome<std::int32_t, FieldProblem> series_period_ms(std::int16_t kankaku) {
     return std::int32_t{product};
 }
 
-Outcome<std::int32_t, FieldProblem> series_period_from_text(std::string_view text,
-                                                            std::string_view decimal_mark) {
-    const auto interval = round_to_int16(text, decimal_mark);
-    if (!interval) {
-        return interval.error();
-    }
-    return series_period_ms(*interval);
-}
-
 TimedSeries::TimedSeries(SeriesFields& fields, SeriesScreen& screen) : fields_(fields), screen_(screen) {}
 
 void TimedSeries::load() {
@@ -114,11 +105,13 @@ void TimedSeries::tick() {
 }
 
 Outcome<std::int32_t, FieldProblem> TimedSeries::read_interval(std::string_view text) {
-    const std::string mark = screen_.decimal_mark();
-    if (const auto interval = round_to_int16(text, mark)) {
-        fields_.kankaku = *interval;
+    const auto interval = round_to_int16(text, screen_.decimal_mark());
+    if (!interval) {
+        report(screen_, SeriesField::interval, interval);
+        return interval.error();
     }
-    const auto period = series_period_from_text(text, mark);
+    fields_.kankaku = *interval;
+    const auto period = series_period_ms(*interval);
     report(screen_, SeriesField::interval, period);
     return period;
 }

@@ -42,11 +42,6 @@ inline constexpr std::int16_t kLongestInterval =
 // The timer period for an interval of kankaku seconds: 1000 x kankaku, at most 32000 ms.
 Outcome<std::int32_t, FieldProblem> series_period_ms(std::int16_t kankaku);
 
-// The period that START takes from the text of Text3, or why there is none. A screen may use it to
-// tell whether the interval field holds a usable text.
-Outcome<std::int32_t, FieldProblem> series_period_from_text(std::string_view text,
-                                                            std::string_view decimal_mark);
-
 // What the series does to Form2 beyond its fields.
 class SeriesScreen {
 public:
@@ -63,6 +58,7 @@ public:
     virtual void stop_timer() = 0;
     virtual void present() = 0;  // hyoji
     // A field whose text cannot be used is marked with the reason until its text can be used again.
+    // The series reports every change of a field's text, so the screen needs no rule of its own.
     virtual void mark_field(SeriesField field, FieldProblem problem) = 0;
     virtual void unmark_field(SeriesField field) = 0;
 };

@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 #include "assets/answer_picture.h"
 #include "screens/picture_button.h"
@@ -235,13 +233,6 @@ void design_window(QWidget& window, const QString& title, TwipsSize client_area)
     window.setPalette(palette);
     window.setFont(screen_font(kWindowDefaultFont));
     window.resize(pixels(client_area));
-}
-
-void centre_on_screen(QWidget& window) {
-    if (const QScreen* screen = window.screen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(), area).topLeft());
-    }
 }
 
 }  // namespace tivorel

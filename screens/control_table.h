@@ -78,7 +78,4 @@ void order_tabs(const QWidget& window, std::span<const std::string_view> names);
 // default icon; title (also the object name), white background, client area and default font.
 void design_window(QWidget& window, const QString& title, TwipsSize client_area);
 
-// Puts a window that is about to be shown in the middle of its screen.
-void centre_on_screen(QWidget& window);
-
 }  // namespace tivorel

@@ -4,10 +4,8 @@
 
 namespace tivorel {
 
-FieldMark::FieldMark(QLineEdit& field, QString hint, Usable usable)
-    : QObject(&field), field_(field), hint_(std::move(hint)), usable_(std::move(usable)) {
-    connect(&field_, &QLineEdit::textChanged, this, &FieldMark::clear_if_usable);
-}
+FieldMark::FieldMark(QLineEdit& field, QString hint)
+    : QObject(&field), field_(field), hint_(std::move(hint)) {}
 
 QColor FieldMark::tint() {
     return QColor(255, 214, 214);
@@ -31,8 +29,8 @@ void FieldMark::mark_in_place() {
     }
 }
 
-void FieldMark::clear_if_usable() {
-    if (marked_ && usable_(field_.text())) {
+void FieldMark::clear() {
+    if (marked_) {
         field_.setPalette(own_palette_);
         field_.setToolTip(own_tool_tip_);
         marked_ = false;

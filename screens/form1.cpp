@@ -6,7 +6,6 @@
 #include "screens/control_table.h"
 #include "screens/core_text.h"
 #include "screens/design.h"
-#include "screens/program.h"
 
 namespace tivorel {
 
@@ -106,7 +105,7 @@ bool usable(CalibrationField field, const QString& text) {
 
 }  // namespace
 
-Form1::Form1(Program& program) : program_(program) {
+Form1::Form1() {
     design_window(*this, u"Form1"_s, kClientArea);
     make_controls(kControls, *this);
     control<QWidget>(*this, "Shape1").lower();
@@ -119,7 +118,13 @@ Form1::Form1(Program& program) : program_(program) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto [field, name] = fields[i];
         auto& text = control<QLineEdit>(*this, name);
-        auto* mark = new FieldMark(text, hint(field), [field](const QString& t) { return usable(field, t); });
+        auto* mark = new FieldMark(text, hint(field));
+        // The mark goes by itself as soon as the field holds a usable value again.
+        connect(&text, &QLineEdit::textChanged, mark, [field, mark](const QString& typed) {
+            if (usable(field, typed)) {
+                mark->clear();
+            }
+        });
         inputs_[i] = {field, &text, mark};
     }
 
@@ -130,7 +135,7 @@ Form1::Form1(Program& program) : program_(program) {
 
     connect(&manual, &QPushButton::clicked, this, [this] { open_mode_screen(ModeScreen::manual); });
     connect(&measurement, &QPushButton::clicked, this, [this] { open_mode_screen(ModeScreen::measurement); });
-    connect(&end, &QPushButton::clicked, this, [this] { program_.end(); });
+    connect(&end, &QPushButton::clicked, this, &Form1::end_wanted);
 }
 
 CalibrationTexts Form1::calibration_texts() const {
@@ -140,12 +145,12 @@ CalibrationTexts Form1::calibration_texts() const {
 
 void Form1::closeEvent(QCloseEvent* event) {
     event->accept();
-    program_.end();
+    emit end_wanted();
 }
 
 void Form1::open_mode_screen(ModeScreen screen) {
     if (calibration_usable()) {
-        program_.run_mode_screens(screen);
+        emit mode_screen_wanted(screen);
     }
 }
 

@@ -11,16 +11,23 @@
 
 namespace tivorel {
 
-class Program;
-
 // The top screen: the three calibration fields, the calibration square, the two mode buttons and
-// END. It stays for the whole run; its whole state is the text of its fields.
+// END. It stays for the whole run; its whole state is the text of its fields. What it asks of the
+// program it asks by its signals.
 class Form1 final : public QWidget {
+    Q_OBJECT
+
 public:
-    explicit Form1(Program& program);
+    Form1();
 
     // The three fields as typed.
     CalibrationTexts calibration_texts() const;
+
+signals:
+    // A mode button was pressed with usable calibration texts.
+    void mode_screen_wanted(ModeScreen screen);
+    // END was pressed or the window was closed.
+    void end_wanted();
 
 protected:
     // Closing the top screen ends the program.
@@ -37,7 +44,6 @@ private:
     // Marks the first field that holds no usable value; false if there is one.
     bool calibration_usable();
 
-    Program& program_;
     std::array<CalibrationInput, 3> inputs_;
 };
 

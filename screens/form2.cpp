@@ -4,7 +4,6 @@
 #include <span>
 #include <string_view>
 
-#include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -133,17 +132,9 @@ void fit_blank_run(QLabel& label, const QLineEdit& field) {
             caption.mid(first, blanks), caption.mid(first + blanks).toHtmlEscaped()));
 }
 
-bool count_usable(const QString& text) {
-    return round_to_int16(to_utf8(text), decimal_mark()).has_value();
-}
-
-bool interval_usable(const QString& text) {
-    return series_period_from_text(to_utf8(text), decimal_mark()).has_value();
-}
-
 }  // namespace
 
-Form2::Form2(Form2Fields& fields, const ModeContext& context, const TimerFactory& make_timer)
+Form2::Form2(Form2Fields& fields, const ModeContext& context)
     : ModeWindow(context, u"Form2"_s, kClientArea, Placement::centred),
       fields_(fields),
       series_(fields_.series, *this) {
@@ -163,9 +154,9 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context, const TimerFactory
     interval_ = &control<QLineEdit>(*this, "Text3");
     fit_blank_run(control<QLabel>(*this, "Label8"), *count_);
     fit_blank_run(control<QLabel>(*this, "Label12"), *interval_);
-    count_mark_ = new FieldMark(*count_, count_hint(), count_usable);
-    interval_mark_ = new FieldMark(*interval_, interval_hint(), interval_usable);
-    timer1_ = make_timer(*this, u"Timer1"_s, [this] { series_.tick(); });
+    count_mark_ = new FieldMark(*count_, count_hint());
+    interval_mark_ = new FieldMark(*interval_, interval_hint());
+    timer1_ = &make_timer(u"Timer1"_s, [this] { series_.tick(); });
 
     connect_navigation(ModeScreen::measurement);
     connect_handlers();
@@ -186,11 +177,6 @@ void Form2::load() {
     series_.load();
     fields_.presentation.zenkai = 0;
     hyoji();
-}
-
-void Form2::closeEvent(QCloseEvent* event) {
-    timer1_->stop();
-    ModeWindow::closeEvent(event);
 }
 
 void Form2::hyoji() {
@@ -261,8 +247,8 @@ void Form2::mark_field(SeriesField field, FieldProblem) {
     series_mark(field).mark_in_place();
 }
 
-void Form2::unmark_field(SeriesField) {
-    // The mark goes by itself once the field's text can be used, by the same rule.
+void Form2::unmark_field(SeriesField field) {
+    series_mark(field).clear();
 }
 
 FieldMark& Form2::series_mark(SeriesField field) const {

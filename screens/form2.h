@@ -5,27 +5,19 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include "core/presentation.h"
 #include "core/series.h"
 #include "screens/field_mark.h"
+#include "screens/lasting_fields.h"
 #include "screens/mode_window.h"
 #include "screens/window_timer.h"
 
 namespace tivorel {
 
-// Form2's fields: 0 at program start, kept for the whole run whatever happens to the window.
-struct Form2Fields {
-    SeriesFields series;             // teijikaisu, kankaku, kaisu
-    PresentationState presentation;  // houkou, zenkai
-};
-
 // The manual-mode screen: the examiner shows an E of the level in VScroll1, steps one level larger
 // ("Λ") or smaller ("V"), presents again ("・"), or lets a timed series present by itself.
 class Form2 final : public ModeWindow, private SeriesScreen {
 public:
-    // make_timer makes Timer1, the series timer.
-    Form2(Form2Fields& fields, const ModeContext& context,
-          const TimerFactory& make_timer = make_precise_timer);
+    Form2(Form2Fields& fields, const ModeContext& context);
     ~Form2() override;
 
     void load() override;
@@ -33,10 +25,6 @@ public:
     // What an unusable count or interval is marked with.
     static QString count_hint();
     static QString interval_hint();
-
-protected:
-    // The series ends with the window.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The series' view of the window.
@@ -59,7 +47,7 @@ private:
 
     Form2Fields& fields_;
     TimedSeries series_;
-    std::unique_ptr<WindowTimer> timer1_;
+    WindowTimer* timer1_ = nullptr;
     QScrollBar* level_holder_ = nullptr;  // VScroll1
     QLineEdit* count_ = nullptr;          // Text2
     QLineEdit* interval_ = nullptr;       // Text3

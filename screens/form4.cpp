@@ -8,6 +8,7 @@
 #include "screens/control_table.h"
 #include "screens/core_text.h"
 #include "screens/design.h"
+#include "screens/hard_copy.h"
 
 namespace tivorel {
 
@@ -93,13 +94,11 @@ constexpr std::array<std::string_view, 11> kTabOrder{
 
 }  // namespace
 
-Form4::Form4(Form4Fields& fields, const ModeContext& context, HardCopyPrinter* printer,
-             const TimerFactory& make_timer)
+Form4::Form4(Form4Fields& fields, const ModeContext& context)
     : ModeWindow(context, u"Form4"_s, kClientArea, Placement::system_default),
       fields_(fields),
-      printer_(printer != nullptr ? *printer : system_printer_),
-      timer1_(make_timer(*this, u"Timer1"_s, [this] { staircase_.correct_timer_tick(); })),
-      timer2_(make_timer(*this, u"Timer2"_s, [this] { staircase_.wrong_timer_tick(); })),
+      timer1_(make_timer(u"Timer1"_s, [this] { staircase_.correct_timer_tick(); })),
+      timer2_(make_timer(u"Timer2"_s, [this] { staircase_.wrong_timer_tick(); })),
       staircase_(fields_.counters, *this, timer1_, timer2_) {
     make_controls(kControls, *this);
     // Made after the labels and the panel, so the E lies over them; buttons and the text field
@@ -131,12 +130,6 @@ void Form4::load() {
 
 QString Form4::print_failure_notice() {
     return u"印刷できませんでした"_s;
-}
-
-void Form4::closeEvent(QCloseEvent* event) {
-    timer1_.disarm();
-    timer2_.disarm();
-    ModeWindow::closeEvent(event);
 }
 
 void Form4::connect_answer_pad() {
@@ -219,7 +212,7 @@ void Form4::hyoji() {
 
 void Form4::print_window() {
     auto& print_button = control<QPushButton>(*this, "Command10");
-    if (print_hard_copy(*this, printer_) == HardCopyOutcome::failed) {
+    if (print_hard_copy(*this, context().seams.printer) == HardCopyOutcome::failed) {
         // Told at the button, without a dialog that would stop the test.
         QToolTip::showText(print_button.mapToGlobal(QPoint(0, print_button.height())), print_failure_notice(),
                            &print_button);

@@ -9,51 +9,37 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "core/presentation.h"
 #include "core/staircase.h"
-#include "screens/hard_copy.h"
+#include "screens/lasting_fields.h"
 #include "screens/mode_window.h"
 #include "screens/window_timer.h"
 
 namespace tivorel {
 
-// Form4's fields: 0 at program start, kept for the whole run whatever happens to the window.
-struct Form4Fields {
-    PresentationState presentation;  // houkou, zenkai
-    StaircaseCounters counters;      // seikaisu, fuseikaisu
-};
-
 // Timer1 or Timer2 of Form4: ticks once, kAnswerDelayMs after it is armed; the staircase
 // disarms it at its tick.
 class AnswerDelay final : public OneShot {
 public:
-    explicit AnswerDelay(std::unique_ptr<WindowTimer> timer) : timer_(std::move(timer)) {}
+    explicit AnswerDelay(WindowTimer& timer) : timer_(timer) {}
 
-    bool armed() const override { return timer_->is_active(); }
-    void arm() override { timer_->start(kAnswerDelayMs); }
-    void disarm() override { timer_->stop(); }
+    bool armed() const override { return timer_.is_active(); }
+    void arm() override { timer_.start(kAnswerDelayMs); }
+    void disarm() override { timer_.stop(); }
 
 private:
-    std::unique_ptr<WindowTimer> timer_;
+    WindowTimer& timer_;
 };
 
 // The measurement-mode screen: the answer pad drives the staircase, the result sentence tells the
 // acuity with the measuring distance, and ｐｒｉｎｔ makes a hard copy of the window.
 class Form4 final : public ModeWindow, private MeasurementScreen {
 public:
-    // printer: where the hard copy goes; none: the system's default printer, or its print dialog.
-    // make_timer makes Timer1 and Timer2, the answer delays.
-    Form4(Form4Fields& fields, const ModeContext& context, HardCopyPrinter* printer = nullptr,
-          const TimerFactory& make_timer = make_precise_timer);
+    Form4(Form4Fields& fields, const ModeContext& context);
 
     void load() override;
 
     // The text that tells the user that the hard copy could not be printed.
     static QString print_failure_notice();
-
-protected:
-    // A pending answer goes with the window.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The staircase's view of the window.
@@ -72,8 +58,6 @@ private:
     void connect_answer_pad();
 
     Form4Fields& fields_;
-    SystemPrinter system_printer_;
-    HardCopyPrinter& printer_;
     AnswerDelay timer1_;
     AnswerDelay timer2_;
     MeasurementStaircase staircase_;

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "core/calibration.h"
-#include "core/random_source.h"
 #include "screens/seams.h"
 
 namespace tivorel {
@@ -16,8 +15,7 @@ enum class ModeScreen {
 
 // What a mode screen uses from outside itself. A test can build one to open a mode screen alone.
 struct ModeContext {
-    Bell& bell;
-    RandomSource& random;
+    Seams seams;
     // The three fields of the top screen as they stand, read at every presentation.
     std::function<CalibrationTexts()> calibration_texts;
     // END: the program ends at once.

@@ -117,7 +117,7 @@ void ModeScreenPresentation::show_image(Orientation k) {
 }
 
 void ModeScreenPresentation::beep() {
-    context_.bell.ring();
+    context_.seams.bell.ring();
 }
 
 OptotypeImage& ModeScreenPresentation::image(Orientation orientation) const {

@@ -1,10 +1,12 @@
 #include "screens/mode_window.h"
 
+#include <utility>
+
 #include <QCloseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include "screens/control_table.h"
+#include "screens/monitors.h"
 
 namespace tivorel {
 
@@ -16,10 +18,12 @@ ModeWindow::ModeWindow(const ModeContext& context, const QString& title, TwipsSi
 
 ModeWindow::~ModeWindow() = default;
 
-void ModeWindow::show_modal() {
+void ModeWindow::show_modal(const QScreen* monitor) {
     setWindowModality(Qt::ApplicationModal);
     if (placement_ == Placement::centred) {
-        centre_on_screen(*this);
+        centre_on(*this, monitor);
+    } else {
+        place_as_new_window_on(*this, monitor);
     }
     show();
 }
@@ -27,6 +31,11 @@ void ModeWindow::show_modal() {
 void ModeWindow::vanish() {
     stop_timers();
     hide();
+}
+
+WindowTimer& ModeWindow::make_timer(const QString& name, std::function<void()> on_tick) {
+    timers_.push_back(context_.seams.make_timer(*this, name, std::move(on_tick)));
+    return *timers_.back();
 }
 
 void ModeWindow::connect_navigation(ModeScreen other) {
@@ -55,7 +64,7 @@ void ModeWindow::set_presentation_controls(const PresentationControls& controls)
 }
 
 Outcome<Presentation, CalibrationError> ModeWindow::present(PresentationState& state) {
-    return hyoji(*presentation_, state, context_.random);
+    return hyoji(*presentation_, state, context_.seams.random);
 }
 
 void ModeWindow::closeEvent(QCloseEvent* event) {
@@ -66,7 +75,7 @@ void ModeWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ModeWindow::stop_timers() {
-    for (QTimer* timer : findChildren<QTimer*>()) {
+    for (const std::unique_ptr<WindowTimer>& timer : timers_) {
         timer->stop();
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QWidget>
 
@@ -9,16 +11,20 @@
 #include "screens/mode_context.h"
 #include "screens/mode_presentation.h"
 #include "screens/twips.h"
+#include "screens/window_timer.h"
+
+class QScreen;
 
 namespace tivorel {
 
 enum class Placement {
-    centred,         // in the middle of the screen
-    system_default,  // where the window system puts a new window
+    centred,         // in the middle of the monitor
+    system_default,  // where the window system puts a new window, on that monitor
 };
 
 // What Form2 and Form4 share as windows: made afresh at each opening with their designed values,
 // loaded, shown modally, and gone at closing with their timers. Their lasting fields live outside.
+// The window owns every timer it makes and stops them all when it closes or the program ends.
 class ModeWindow : public QWidget {
     Q_OBJECT
 
@@ -29,8 +35,9 @@ public:
     // The Load step: runs once, after the controls are made and before the window is first shown.
     virtual void load() = 0;
 
-    // Shows the window where its design puts it; until it closes, no other window takes input.
-    void show_modal();
+    // Shows the window where its design puts it on the monitor given, the top screen's; until it
+    // closes, no other window takes input.
+    void show_modal(const QScreen* monitor);
 
     // The other mode screen, when the window closed to switch to it.
     std::optional<ModeScreen> next_screen() const { return next_screen_; }
@@ -44,6 +51,9 @@ signals:
 
 protected:
     const ModeContext& context() const { return context_; }
+
+    // A timer of this window, made through the seam; on_tick runs at every tick.
+    WindowTimer& make_timer(const QString& name, std::function<void()> on_tick);
 
     // Command2 returns to the top screen, Command1 switches to `other`, Command3 ends the program.
     void connect_navigation(ModeScreen other);
@@ -65,6 +75,7 @@ private:
 
     ModeContext context_;
     Placement placement_;
+    std::vector<std::unique_ptr<WindowTimer>> timers_;
     std::unique_ptr<ModeScreenPresentation> presentation_;
     std::optional<ModeScreen> next_screen_;
 };

@@ -5,26 +5,31 @@
 #include <QEventLoop>
 #include <QPixmapCache>
 
-#include "screens/control_table.h"
 #include "screens/fonts.h"
+#include "screens/form1.h"
+#include "screens/form2.h"
+#include "screens/form4.h"
 #include "screens/mode_window.h"
+#include "screens/monitors.h"
 
 namespace tivorel {
 
-Program::Program(Seams seams, TimerFactory make_timer, HardCopyPrinter* printer)
-    : seams_(std::move(seams)), make_timer_(std::move(make_timer)), printer_(printer) {
+Program::Program(Seams seams) : seams_(std::move(seams)) {
     install_japanese_font_fallbacks();
     // Qt 6.4's Fusion style caches each button's face under a key made from its palette's serial
     // number, and every opening of a mode screen makes new palettes: the cache drops the old faces
     // but keeps every key for good, some 5 KB an opening. A face costs little to draw each time.
     QPixmapCache::setCacheLimit(0);
-    form1_ = std::make_unique<Form1>(*this);
+    form1_ = std::make_unique<Form1>();
+    QObject::connect(form1_.get(), &Form1::mode_screen_wanted, form1_.get(),
+                     [this](ModeScreen screen) { run_mode_screens(screen); });
+    QObject::connect(form1_.get(), &Form1::end_wanted, form1_.get(), [this] { end(); });
 }
 
 Program::~Program() = default;
 
 void Program::start() {
-    centre_on_screen(*form1_);
+    centre_on(*form1_, form1_->screen());
     form1_->show();
 }
 
@@ -42,7 +47,7 @@ std::optional<ModeScreen> Program::run_modal(ModeScreen screen) {
     QObject::connect(window.get(), &ModeWindow::closed, &modal_run, &QEventLoop::quit);
     open_window_ = window.get();
     modal_run_ = &modal_run;
-    window->show_modal();
+    window->show_modal(monitor_of(*form1_));
     modal_run.exec(QEventLoop::DialogExec);
     open_window_ = nullptr;
     modal_run_ = nullptr;
@@ -50,12 +55,11 @@ std::optional<ModeScreen> Program::run_modal(ModeScreen screen) {
 }
 
 std::unique_ptr<ModeWindow> Program::make_window(ModeScreen screen) {
-    const ModeContext context{seams_.bell, seams_.random, [this] { return form1_->calibration_texts(); },
-                              [this] { end(); }};
+    const ModeContext context{seams_, [this] { return form1_->calibration_texts(); }, [this] { end(); }};
     if (screen == ModeScreen::manual) {
-        return std::make_unique<Form2>(form2_, context, make_timer_);
+        return std::make_unique<Form2>(form2_, context);
     }
-    return std::make_unique<Form4>(form4_, context, printer_, make_timer_);
+    return std::make_unique<Form4>(form4_, context);
 }
 
 void Program::end() {

@@ -3,9 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "screens/form1.h"
-#include "screens/form2.h"
-#include "screens/form4.h"
+#include "screens/lasting_fields.h"
 #include "screens/mode_context.h"
 #include "screens/seams.h"
 
@@ -13,16 +11,14 @@ class QEventLoop;
 
 namespace tivorel {
 
+class Form1;
 class ModeWindow;
 
 // One run of the program: the top screen, the lasting fields of the two mode screens, and the ways
 // between the windows. Mode screens are made at each opening and destroyed at each closing.
 class Program {
 public:
-    // make_timer makes the mode screens' timers; printer is where Form4's hard copy goes (none: the
-    // system's default printer, or its print dialog). A test passes its own to drive time and print.
-    explicit Program(Seams seams, TimerFactory make_timer = make_precise_timer,
-                     HardCopyPrinter* printer = nullptr);
+    explicit Program(Seams seams);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -48,8 +44,6 @@ private:
     std::unique_ptr<ModeWindow> make_window(ModeScreen screen);
 
     Seams seams_;
-    TimerFactory make_timer_;
-    HardCopyPrinter* printer_;
     Form2Fields form2_;
     Form4Fields form4_;
     std::unique_ptr<Form1> form1_;

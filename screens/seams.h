@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "core/random_source.h"
+#include "screens/hard_copy.h"
+#include "screens/window_timer.h"
 
 namespace tivorel {
 
@@ -19,12 +21,18 @@ public:
     void ring() override;
 };
 
-// What the windows use from outside the program. The app builds the real ones; a test builds its
-// own to count beeps, fix the draws and keep its process alive when the program ends.
+// Everything the program uses from outside itself, and the only way it reaches the windows. The app
+// builds the real ones; a test builds its own to count beeps, fix the draws, move time, print to a
+// file and keep its process alive when the program ends.
 struct Seams {
     Bell& bell;
     RandomSource& random;
-    // Leaves every running event loop; called once, when the program ends.
+    // Makes every timer of a window.
+    TimerFactory make_timer;
+    // Where the hard copy of the measurement screen goes.
+    HardCopyPrinter& printer;
+    // Leaves every running event loop; called once, when the program ends. Mode screens never call
+    // it, so one opened alone may leave it empty.
     std::function<void()> exit_event_loops;
 };
 

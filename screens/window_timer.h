@@ -26,7 +26,7 @@ using TimerFactory = std::function<std::unique_ptr<WindowTimer>(QWidget& window,
                                                                 std::function<void()> on_tick)>;
 
 // The window system's timer, held to the millisecond (a coarse one may tick 5 % early: 1.6 s at a
-// period of 32 s). It is a child of the window, so it stops when the window closes and goes with it.
+// period of 32 s). It is a child of the window and goes with it.
 std::unique_ptr<WindowTimer> make_precise_timer(QWidget& window, const QString& name,
                                                 std::function<void()> on_tick);
 

@@ -18,7 +18,7 @@ if [ "$purpose" = test ]; then
     libgtest-dev libbenchmark-dev
     # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
     clang-14 libclang-rt-14-dev
-    xvfb xauth x11-utils libx11-dev
+    xvfb xauth x11-utils x11-xserver-utils libx11-dev
     cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   )
 fi

@@ -23,6 +23,7 @@
 #include "screens/form2.h"
 #include "screens/optotype_image.h"
 #include "tests/screen_harness.h"
+#include "tests/test_printer.h"
 #include "tests/virtual_clock.h"
 #include "tests/virtual_window_timer.h"
 
@@ -110,18 +111,23 @@ public:
     explicit ManualScreen(Form2Fields& fields, Options options = {})
         : options_(std::move(options)),
           random_(make_random(options_.draws)),
-          context_{bell_, *random_, [this] { return options_.calibration; }, [this] { ++ends; }},
-          window(fields, context_,
-                 options_.virtual_time
-                     ? virtual_timers(clock, [this](VirtualWindowTimer& made) { timer1 = &made; })
-                     : make_precise_timer) {
+          context_{{bell_,
+                    *random_,
+                    options_.virtual_time
+                        ? virtual_timers(clock, [this](VirtualWindowTimer& made) { timer1 = &made; })
+                        : make_precise_timer,
+                    printer_,
+                    {}},
+                   [this] { return options_.calibration; },
+                   [this] { ++ends; }},
+          window(fields, context_) {
         bell_.on_ring = [this] { shown.push_back(look_at(window, clock.now())); };
     }
 
     // The Load step, then the window is shown.
     void open() {
         window.load();
-        window.show_modal();
+        window.show_modal(QGuiApplication::primaryScreen());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
 
@@ -199,6 +205,7 @@ private:
 
     Options options_;
     ProbeBell bell_;
+    TestPrinter printer_{TestPrinter::Kind::declined};
     std::unique_ptr<RandomSource> random_;
     ModeContext context_;
 

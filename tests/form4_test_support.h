@@ -24,6 +24,7 @@
 #include "screens/control_table.h"
 #include "screens/fonts.h"
 #include "screens/form4.h"
+#include "screens/hard_copy.h"
 #include "screens/optotype_image.h"
 #include "screens/window_timer.h"
 #include "tests/print/pdf_probe.h"
@@ -49,9 +50,17 @@ struct Form4Run {
     ClockedRandomSource random{20240611, [] { return std::uint64_t{0}; }};
     CalibrationTexts calibration{"300", "61", "61"};
     int program_ends = 0;
-    ModeContext context{bell, random, [this] { return calibration; }, [this] { ++program_ends; }};
     Form4Fields fields;
     VirtualClock clock;
+    TimerFactory make_timer = virtual_timers(clock);
+    SystemPrinter system_printer;
+    HardCopyPrinter* printer = &system_printer;
+
+    ModeContext context() {
+        return {{bell, random, make_timer, *printer, {}},
+                [this] { return calibration; },
+                [this] { ++program_ends; }};
+    }
 };
 
 inline QWidget& widget(const QWidget& window, const std::string& name) {
@@ -115,10 +124,6 @@ inline QString text_of(const QWidget& window, const std::string& name) {
     return control<QLabel>(window, name).text();
 }
 
-inline bool operator==(const PresentationState& a, const PresentationState& b) {
-    return a.houkou == b.houkou && a.zenkai == b.zenkai;
-}
-
 inline const std::vector<std::string> kAnswerPad{"Command4", "Command5", "Command6", "Command7", "Command8"};
 inline const std::vector<std::string> kResultSentence{"Label3(0)", "Label3(1)", "Label3(2)", "Label3(3)",
                                                       "Text1",     "Label4",    "Label5"};
@@ -127,13 +132,21 @@ inline const std::vector<std::string> kResultSentence{"Label3(0)", "Label3(1)", 
 class OpenForm4 {
 public:
     explicit OpenForm4(Form4Run& run, HardCopyPrinter* printer = nullptr)
-        : window(run.fields, run.context, printer, virtual_timers(run.clock)) {
+        : window(run.fields, context_of(run, printer)) {
         window.load();
         window.show();
     }
     operator QWidget&() { return window; }
 
     Form4 window;
+
+private:
+    static ModeContext context_of(Form4Run& run, HardCopyPrinter* printer) {
+        if (printer != nullptr) {
+            run.printer = printer;
+        }
+        return run.context();
+    }
 };
 
 inline bool all_shown(const QWidget& form4, const std::vector<std::string>& names) {

@@ -12,13 +12,18 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include "core/random_source.h"
+#include "screens/form1.h"
 #include "screens/program.h"
 #include "screens/seams.h"
+#include "tests/test_printer.h"
+#include "tests/virtual_clock.h"
+#include "tests/virtual_window_timer.h"
 
 namespace tivorel::testing {
 
@@ -34,8 +39,11 @@ public:
 struct ProgramUnderTest {
     CountingBell bell;
     ClockedRandomSource random{20240611, [] { return std::uint64_t{0}; }};
+    VirtualClock clock;
+    QTemporaryDir folder;
+    TestPrinter printer{TestPrinter::Kind::pdf_file, folder.filePath(QStringLiteral("form4.pdf"))};
     int exits = 0;
-    Program program{{bell, random, [this] { ++exits; }}};
+    Program program{{bell, random, virtual_timers(clock), printer, [this] { ++exits; }}};
 
     Form1& form1() { return program.top_screen(); }
 };

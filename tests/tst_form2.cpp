@@ -147,7 +147,7 @@ void TestForm2::openingPresentsLevelOneOnce() {
     ManualScreen screen(fields, {.calibration = {distance.toStdString(), "61", "61"}, .draws = draws});
     screen.window.load();
     QCOMPARE(screen.shown.size(), std::size_t{1});  // before the window is shown
-    screen.window.show_modal();
+    screen.window.show_modal(QGuiApplication::primaryScreen());
     QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
 
     QCOMPARE(screen.window.windowTitle(), u"Form2"_s);
@@ -172,7 +172,12 @@ void TestForm2::firstEAfterEveryOpeningIsNotUpward() {
     Form2Fields fields;
     ClockedRandomSource random(7, [] { return std::uint64_t{0}; });
     ProbeBell bell;
-    const ModeContext context{bell, random, [] { return CalibrationTexts{"300", "61", "61"}; }, [] {}};
+    TestPrinter printer(TestPrinter::Kind::declined);
+    const ModeContext context{{bell, random, make_precise_timer, printer, {}},
+                              [] {
+                                  return CalibrationTexts{"300", "61", "61"};
+                              },
+                              [] {}};
     for (int opening = 0; opening < 30; ++opening) {
         Form2 window(fields, context);
         window.load();

@@ -14,6 +14,7 @@
 
 #include "assets/answer_picture.h"
 #include "tests/form4_test_support.h"
+#include "tests/test_printer.h"
 
 namespace tivorel::testing {
 namespace {
@@ -22,34 +23,6 @@ using namespace Qt::StringLiterals;
 
 constexpr QRgb kBlack = 0xff000000;
 constexpr QRgb kPink = 0xffffc0c0;
-
-// Prints a PDF file, or cannot begin a page, or stands for a user who closes the print dialog.
-class TestPrinter final : public HardCopyPrinter {
-public:
-    enum class Kind { pdf_file, cannot_begin, declined };
-
-    TestPrinter(Kind kind, QString path) : kind_(kind), path_(std::move(path)) {}
-
-    std::unique_ptr<QPrinter> choose_printer(QWidget&) override {
-        ++asked;
-        if (kind_ == Kind::declined) {
-            return nullptr;
-        }
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path_);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        printable_inches = printer->pageLayout().paintRect(QPageLayout::Inch);
-        return printer;
-    }
-
-    int asked = 0;
-    QRectF printable_inches;
-
-private:
-    Kind kind_;
-    QString path_;
-};
 
 // The middle of a widget's box in the window, in pixels with halves.
 QPointF middle(const QWidget& form4, const std::string& name) {
@@ -506,7 +479,8 @@ void TestForm4::closingDiscardsAPendingAnswer() {
 
 void TestForm4::windowTimersTickOnceAfterTheDelay() {
     Form4Run run;
-    Form4 form4(run.fields, run.context);
+    run.make_timer = make_precise_timer;
+    Form4 form4(run.fields, run.context());
     form4.load();
     form4.show();
     auto* timer1 = form4.findChild<QTimer*>(u"Timer1"_s);

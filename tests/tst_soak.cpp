@@ -11,7 +11,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,34 +21,15 @@
 #include "core/geometry.h"
 #include "screens/control_table.h"
 #include "screens/core_text.h"
-#include "screens/hard_copy.h"
 #include "screens/optotype_image.h"
 #include "tests/screen_harness.h"
+#include "tests/test_printer.h"
 #include "tests/virtual_window_timer.h"
 
 namespace tivorel::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Every hard copy goes to one PDF file.
-class PdfFilePrinter final : public HardCopyPrinter {
-public:
-    explicit PdfFilePrinter(QString path) : path_(std::move(path)) {}
-
-    std::unique_ptr<QPrinter> choose_printer(QWidget&) override {
-        auto printer = std::make_unique<QPrinter>();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(path_);
-        ++printed;
-        return printer;
-    }
-
-    int printed = 0;
-
-private:
-    QString path_;
-};
 
 // A bell that hands each presentation to the soak at the moment it sounds, with the E on screen.
 class WatchingBell final : public Bell {
@@ -107,7 +87,7 @@ public:
     const std::optional<QString>& violation() const { return violation_; }
     std::uint64_t done() const { return done_; }
     int presentations() const { return bell_.rings; }
-    int printed() const { return printer_.printed; }
+    int printed() const { return printer_.asked; }
     int runs() const { return runs_; }
 
 private:
@@ -117,8 +97,11 @@ private:
     void start_program() {
         program_.reset();
         exits_ = 0;
-        program_ = std::make_unique<Program>(Seams{bell_, draws_, [this] { ++exits_; }},
-                                             virtual_timers(clock_), &printer_);
+        program_ = std::make_unique<Program>(Seams{.bell = bell_,
+                                                   .random = draws_,
+                                                   .make_timer = virtual_timers(clock_),
+                                                   .printer = printer_,
+                                                   .exit_event_loops = [this] { ++exits_; }});
         for (const char* name : kCalibrationFields) {
             typed_[name] = control<QLineEdit>(program_->top_screen(), name).text();
         }
@@ -303,11 +286,7 @@ private:
         if (exits_ != (program_->has_ended() ? 1 : 0)) {
             fail(u"the program left its event loops %1 times"_s.arg(exits_));
         }
-        int alive = 0;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            alive += widget->objectName() == u"Form2"_s || widget->objectName() == u"Form4"_s ? 1 : 0;
-        }
-        if (alive > 1) {
+        if (const int alive = mode_screens_alive(); alive > 1) {
             fail(u"%1 mode screens at once"_s.arg(alive));
         }
         for (const char* name : kCalibrationFields) {
@@ -386,7 +365,7 @@ private:
 
     std::mt19937_64 random_;
     QTemporaryDir folder_;
-    PdfFilePrinter printer_{folder_.filePath(u"hard-copy.pdf"_s)};
+    TestPrinter printer_{TestPrinter::Kind::pdf_file, folder_.filePath(u"hard-copy.pdf"_s)};
     WatchingBell bell_;
     VirtualClock clock_;
     ClockedRandomSource draws_{20240611, [] { return std::uint64_t{0}; }};

@@ -2,13 +2,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
-
 #include "core/random_source.h"
 #include "screens/control_table.h"
 #include "screens/form2.h"
 #include "screens/seams.h"
+
+// After the toolkit's headers: Xlib defines macros that clash with their names.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 
 // The presentation beep must reach the user's X server as the system bell, once per presentation.
 // This runs on a real X server (Xvfb) and counts the bells with an XKB client of its own.
@@ -103,7 +104,12 @@ private slots:
         SystemBell bell;
         ClockedRandomSource random;
         Form2Fields fields;
-        const ModeContext context{bell, random, [] { return CalibrationTexts{"300", "61", "61"}; }, [] {}};
+        SystemPrinter printer;
+        const ModeContext context{{bell, random, make_precise_timer, printer, {}},
+                                  [] {
+                                      return CalibrationTexts{"300", "61", "61"};
+                                  },
+                                  [] {}};
         Form2 form(fields, context);
         form.load();
         form.show();
