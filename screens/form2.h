@@ -47,7 +47,7 @@ private:
 
     Form2Fields& fields_;
     TimedSeries series_;
-    WindowTimer* timer1_ = nullptr;
+    WindowTimer* timer1_ = nullptr;       // Timer1, kept by the window
     QScrollBar* level_holder_ = nullptr;  // VScroll1
     QLineEdit* count_ = nullptr;          // Text2
     QLineEdit* interval_ = nullptr;       // Text3

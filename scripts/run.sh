@@ -3,9 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh run
+# Said before anything is installed or built, which takes minutes.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: start Tivorel from a desktop session (DISPLAY is not set)." >&2
   exit 1
 fi
-exec build/app/tivorel
+scripts/setup.sh run
+exec build-run/app/tivorel

@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tivorel needs that are missing, then configures and builds it.
-# Usage: scripts/setup.sh [run|test]   (test adds what the test suite needs)
+# Usage: scripts/setup.sh [run|test|package|screenshots]
+#   run          the program, in build-run/
+#   test         the program and every test, in build/
+#   package      the Debian package, in build-package/
+#   screenshots  the program, in build-run/, and the tools that drive it and photograph its windows
+# Each tree keeps its own options, so a user's build never takes the test options (-Werror) and
+# switching between them rebuilds nothing.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -13,15 +19,29 @@ packages=(
   # Japanese fonts for the screens' MS Gothic families (the program maps them to IPA Gothic).
   fonts-ipafont-gothic
 )
-if [ "$purpose" = test ]; then
-  packages+=(
-    libgtest-dev libbenchmark-dev
-    # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
-    clang-14 libclang-rt-14-dev
-    xvfb xauth x11-utils x11-xserver-utils libx11-dev
-    cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
-  )
-fi
+# What CPack needs for the package's library dependencies (dpkg-shlibdeps, and file to find them).
+package_tools=(dpkg-dev file)
+x_server=(xvfb xauth x11-utils)
+case $purpose in
+  run) ;;
+  test)
+    packages+=(
+      libgtest-dev libbenchmark-dev
+      "${x_server[@]}" x11-xserver-utils libx11-dev
+      cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+      "${package_tools[@]}" desktop-file-utils appstream
+      clang-format
+      # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
+      clang-14 libclang-rt-14-dev
+    )
+    ;;
+  package) packages+=("${package_tools[@]}") ;;
+  screenshots) packages+=("${x_server[@]}" xdotool x11-apps netpbm) ;;
+  *)
+    echo "usage: scripts/setup.sh [run|test|package|screenshots]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -41,11 +61,20 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+build=build
 build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "$purpose" = test ]; then
-  build_options+=(-DTIVOREL_TESTS=ON -DTIVOREL_WERROR=ON)
-else
-  build_options+=(-DTIVOREL_TESTS=OFF)
-fi
-cmake -S . -B build "${build_options[@]}" >/dev/null
-cmake --build build -j"$(nproc)"
+targets=()
+case $purpose in
+  test) build_options+=(-DTIVOREL_TESTS=ON -DTIVOREL_WERROR=ON) ;;
+  package)
+    build=build-package
+    build_options+=(-DTIVOREL_TESTS=OFF)
+    targets=(--target package)
+    ;;
+  *)
+    build=build-run
+    build_options+=(-DTIVOREL_TESTS=OFF -DTIVOREL_WERROR=OFF)
+    ;;
+esac
+cmake -S . -B "$build" "${build_options[@]}" >/dev/null
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"

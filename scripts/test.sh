@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tivorel with its tests and runs every test through CTest:
-# the whole program, then the whole program again under AddressSanitizer, LeakSanitizer and
-# UndefinedBehaviorSanitizer, then a short run of every fuzz target of the text conversions.
+# Installs what is missing, builds Tivorel with its tests in build/, checks the code format and runs
+# every test through CTest: the whole program, then the whole program again under
+# AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, then a short run of every fuzz
+# target of the text conversions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh test
+cmake --build build --target format-check
 
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 

@@ -34,35 +34,6 @@ namespace tivorel::testing {
 
 using Times = QList<qint64>;
 
-// Gives the listed draws, over and over.
-class ScriptedRandom final : public RandomSource {
-public:
-    explicit ScriptedRandom(std::vector<double> draws) : draws_(std::move(draws)) {}
-    void stir() override {}
-    double next_uniform() override { return draws_[next_++ % draws_.size()]; }
-
-private:
-    std::vector<double> draws_;
-    std::size_t next_ = 0;
-};
-
-// A bell that lets the test look at the window each time it sounds.
-class ProbeBell final : public Bell {
-public:
-    void ring() override {
-        ++rings;
-        if (on_ring) {
-            on_ring();
-        }
-    }
-    int rings = 0;
-    std::function<void()> on_ring;
-};
-
-inline OptotypeImage& image(const QWidget& window, int k) {
-    return dynamic_cast<OptotypeImage&>(control<QWidget>(window, "Image1(" + std::to_string(k) + ")"));
-}
-
 // What the window shows when a presentation beeps.
 struct Shown {
     qint64 at_ms = 0;
@@ -81,13 +52,12 @@ inline Shown look_at(const QWidget& window, qint64 now) {
     shown.at_ms = now;
     shown.level = control<QScrollBar>(window, "VScroll1").value();
     for (int k = 0; k < kOrientationCount; ++k) {
-        const OptotypeImage& candidate = image(window, k);
-        if (!candidate.isHidden()) {
-            ++shown.images_visible;
-            shown.image = k;
-            shown.geometry = {candidate.twips_height(), candidate.twips_width(), candidate.twips_left(),
-                              candidate.twips_top()};
-        }
+        shown.images_visible += control<QWidget>(window, image_name(k)).isHidden() ? 0 : 1;
+    }
+    shown.image = shown_image(window);
+    if (shown.image >= 0) {
+        const auto& e = control<OptotypeImage>(window, image_name(shown.image));
+        shown.geometry = {e.twips_height(), e.twips_width(), e.twips_left(), e.twips_top()};
     }
     const auto& logmar = control<QLabel>(window, "Label7");
     const auto& decimal = control<QLabel>(window, "Label11");
@@ -100,7 +70,7 @@ inline Shown look_at(const QWidget& window, qint64 now) {
 
 struct Options {
     CalibrationTexts calibration{"300", "61", "61"};
-    std::vector<double> draws{};  // none: a seeded generator
+    std::vector<double> draws{};  // none: the seeded generator
     bool virtual_time = true;     // false: the window system's timer
 };
 
@@ -125,17 +95,13 @@ public:
     }
 
     // The Load step, then the window is shown.
-    void open() {
+    [[nodiscard]] bool open() {
         window.load();
         window.show_modal(QGuiApplication::primaryScreen());
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        return QTest::qWaitForWindowExposed(&window);
     }
 
-    void click(std::string_view button) {
-        auto& target = control<QPushButton>(window, button);
-        QVERIFY2(target.isVisible(), button.data());
-        QTest::mouseClick(&target, Qt::LeftButton);
-    }
+    [[nodiscard]] bool click(std::string_view button) { return testing::click(window, button); }
 
     QLineEdit& field(std::string_view name) { return control<QLineEdit>(window, name); }
 
@@ -173,10 +139,13 @@ public:
     }
 
     // Command8, then the count and the interval typed in.
-    void prepare_series(const QString& count, const QString& interval) {
-        click("Command8");
+    [[nodiscard]] bool prepare_series(const QString& count, const QString& interval) {
+        if (!click("Command8")) {
+            return false;
+        }
         retype("Text2", count);
         retype("Text3", interval);
+        return true;
     }
 
     int level() const { return control<QScrollBar>(window, "VScroll1").value(); }
@@ -198,13 +167,13 @@ public:
 private:
     static std::unique_ptr<RandomSource> make_random(const std::vector<double>& draws) {
         if (draws.empty()) {
-            return std::make_unique<ClockedRandomSource>(20240611, [] { return std::uint64_t{0}; });
+            return std::make_unique<ClockedRandomSource>(seeded_random());
         }
         return std::make_unique<ScriptedRandom>(draws);
     }
 
     Options options_;
-    ProbeBell bell_;
+    CountingBell bell_;
     TestPrinter printer_{TestPrinter::Kind::declined};
     std::unique_ptr<RandomSource> random_;
     ModeContext context_;
@@ -213,18 +182,14 @@ public:
     Form2 window;  // made last, from everything above
 };
 
-// Every presentation showed exactly one E, each in another orientation than the one before.
-inline void check_one_new_e_each_time(const std::vector<Shown>& shown) {
+// Whether every presentation showed exactly one E, each in another orientation than the one before.
+[[nodiscard]] inline bool one_new_e_each_time(const std::vector<Shown>& shown) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        QCOMPARE(shown[i].images_visible, 1);
-        if (i > 0) {
-            QVERIFY(shown[i].image != shown[i - 1].image);
+        if (shown[i].images_visible != 1 || (i > 0 && shown[i].image == shown[i - 1].image)) {
+            return false;
         }
     }
-}
-
-inline bool tinted(const QLineEdit& field) {
-    return field.palette().color(QPalette::Base) == FieldMark::tint();
+    return true;
 }
 
 }  // namespace tivorel::testing

@@ -36,18 +36,11 @@
 // time that moves when the test says so, and ways to answer and to look at the window.
 namespace tivorel::testing {
 
-// The regional settings of every screen test, and the Japanese fonts that a window opened without
-// the program needs.
-inline void pin_form4_locale() {
-    pin_locale();
-    install_japanese_font_fallbacks();
-}
-
 // One run of the program as the measurement screen sees it: the top screen's fields, the bell,
 // repeatable draws, Form4's lasting fields and a clock for windows that run on virtual time.
 struct Form4Run {
     CountingBell bell;
-    ClockedRandomSource random{20240611, [] { return std::uint64_t{0}; }};
+    ClockedRandomSource random = seeded_random();
     CalibrationTexts calibration{"300", "61", "61"};
     int program_ends = 0;
     Form4Fields fields;
@@ -67,25 +60,10 @@ inline QWidget& widget(const QWidget& window, const std::string& name) {
     return control<QWidget>(window, name);
 }
 
-inline std::string image_name(int orientation) {
-    return "Image1(" + std::to_string(orientation) + ")";
-}
-
 // The direction buttons, by the orientation they answer.
 inline const char* answer_button(int orientation) {
     static const char* const names[] = {"Command4", "Command5", "Command6", "Command7"};
     return names[orientation];
-}
-
-// The one E shown; -1 when none is, -2 when more than one is.
-inline int shown_image(const QWidget& form4) {
-    int shown = -1;
-    for (int k = 0; k < kOrientationCount; ++k) {
-        if (!widget(form4, image_name(k)).isHidden()) {
-            shown = shown == -1 ? k : -2;
-        }
-    }
-    return shown;
 }
 
 inline OptotypeImage& shown_optotype(const QWidget& form4) {
@@ -96,25 +74,17 @@ inline int level(const QWidget& form4) {
     return control<QScrollBar>(form4, "VScroll1").value();
 }
 
-inline void click(const QWidget& window, const std::string& button) {
-    QTest::mouseClick(&control<QPushButton>(window, button), Qt::LeftButton);
-}
-
 // One press on the answer pad: 'C' the direction of the E on screen, 'W' another direction,
-// '?' the "？" button.
-inline void press(const QWidget& form4, char answer) {
+// '?' the "？" button. False when there is no one E to answer or its button cannot be pressed.
+[[nodiscard]] inline bool press(const QWidget& form4, char answer) {
     const int shown = shown_image(form4);
-    switch (answer) {
-        case 'C':
-            click(form4, answer_button(shown));
-            break;
-        case 'W':
-            click(form4, answer_button((shown + 1) % kOrientationCount));
-            break;
-        default:
-            click(form4, "Command8");
-            break;
+    if (answer == '?') {
+        return click(form4, "Command8");
     }
+    if (shown < 0) {
+        return false;
+    }
+    return click(form4, answer_button(answer == 'C' ? shown : (shown + 1) % kOrientationCount));
 }
 
 inline QString text_of(const QWidget& window, const std::string& name) {
@@ -170,11 +140,14 @@ inline bool in_test_state(const QWidget& form4) {
 }
 
 // Answers one after the other, each taking effect before the next press.
-inline void answer(Form4Run& run, const QWidget& form4, const QString& script) {
+[[nodiscard]] inline bool answer(Form4Run& run, const QWidget& form4, const QString& script) {
     for (const QChar answer : script) {
-        press(form4, answer.toLatin1());
+        if (!press(form4, answer.toLatin1())) {
+            return false;
+        }
         run.clock.run_for(kAnswerDelayMs);
     }
+    return true;
 }
 
 // Everything that makes up the state of an open Form4, to tell whether something changed it.

@@ -10,8 +10,7 @@
 #include "assets/answer_picture.h"
 #include "assets/optotype.h"
 
-using tivorel::Orientation;
-
+namespace tivorel::testing {
 namespace {
 
 // Never painted by the code under test, so it marks what was left alone.
@@ -125,22 +124,22 @@ private slots:
 
     void figure_data();
     void figure();
-    void picture_band_edges_data();
-    void picture_band_edges();
-    void answer_picture_margin_data();
-    void answer_picture_margin();
-    void band_edges_of_a_box_data();
-    void band_edges_of_a_box();
-    void no_figure_without_a_finite_positive_length_data();
-    void no_figure_without_a_finite_positive_length();
-    void painted_box_snaps_to_device_pixels_data();
-    void painted_box_snaps_to_device_pixels();
-    void paints_only_inside_the_device_data();
-    void paints_only_inside_the_device();
-    void follows_a_turned_or_mirrored_painter_data();
-    void follows_a_turned_or_mirrored_painter();
-    void leaves_the_painter_as_it_was();
-    void unknown_orientation_has_no_figure();
+    void pictureBandEdges_data();
+    void pictureBandEdges();
+    void answerPictureMargin_data();
+    void answerPictureMargin();
+    void bandEdgesOfABox_data();
+    void bandEdgesOfABox();
+    void noFigureWithoutAFinitePositiveLength_data();
+    void noFigureWithoutAFinitePositiveLength();
+    void paintedBoxSnapsToDevicePixels_data();
+    void paintedBoxSnapsToDevicePixels();
+    void paintsOnlyInsideTheDevice_data();
+    void paintsOnlyInsideTheDevice();
+    void followsATurnedOrMirroredPainter_data();
+    void followsATurnedOrMirroredPainter();
+    void leavesThePainterAsItWas();
+    void unknownOrientationHasNoFigure();
 };
 
 void TestAssets::figure_data() {
@@ -172,7 +171,7 @@ void TestAssets::figure() {
              expected_figure(orientation).join(QLatin1Char('/')) + QLatin1Char('/'));
 }
 
-void TestAssets::picture_band_edges_data() {
+void TestAssets::pictureBandEdges_data() {
     QTest::addColumn<QImage>("picture");
     QTest::addColumn<Qt::Orientation>("direction");
     QTest::addColumn<int>("line");
@@ -208,7 +207,7 @@ void TestAssets::picture_band_edges_data() {
         << answer_button_picture(kLeft) << Qt::Horizontal << 21 << Edges{40, 47};
 }
 
-void TestAssets::picture_band_edges() {
+void TestAssets::pictureBandEdges() {
     QFETCH(QImage, picture);
     QFETCH(Qt::Orientation, direction);
     QFETCH(int, line);
@@ -217,14 +216,14 @@ void TestAssets::picture_band_edges() {
     QCOMPARE(colour_changes(picture, direction, line), changes);
 }
 
-void TestAssets::answer_picture_margin_data() {
+void TestAssets::answerPictureMargin_data() {
     QTest::addColumn<Orientation>("orientation");
     for (Orientation orientation = 0; orientation < tivorel::kOrientationCount; ++orientation) {
         QTest::newRow(orientation_name(orientation).toLatin1().constData()) << orientation;
     }
 }
 
-void TestAssets::answer_picture_margin() {
+void TestAssets::answerPictureMargin() {
     QFETCH(Orientation, orientation);
 
     const QImage picture = tivorel::answer_button_picture(orientation);
@@ -243,7 +242,7 @@ void TestAssets::answer_picture_margin() {
     }
 }
 
-void TestAssets::band_edges_of_a_box_data() {
+void TestAssets::bandEdgesOfABox_data() {
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("length");
     QTest::addColumn<Edges>("edges");
@@ -261,7 +260,7 @@ void TestAssets::band_edges_of_a_box_data() {
         << -5e8 << 1e9 << Edges{-500000000, -300000000, -100000000, 100000000, 300000000, 500000000};
 }
 
-void TestAssets::band_edges_of_a_box() {
+void TestAssets::bandEdgesOfABox() {
     QFETCH(double, start);
     QFETCH(double, length);
     QFETCH(Edges, edges);
@@ -270,7 +269,7 @@ void TestAssets::band_edges_of_a_box() {
     QCOMPARE(Edges(actual.begin(), actual.end()), edges);
 }
 
-void TestAssets::no_figure_without_a_finite_positive_length_data() {
+void TestAssets::noFigureWithoutAFinitePositiveLength_data() {
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("length");
 
@@ -282,7 +281,7 @@ void TestAssets::no_figure_without_a_finite_positive_length_data() {
     QTest::newRow("infinite start") << -kInfinity << 10.0;
 }
 
-void TestAssets::no_figure_without_a_finite_positive_length() {
+void TestAssets::noFigureWithoutAFinitePositiveLength() {
     QFETCH(double, start);
     QFETCH(double, length);
 
@@ -292,7 +291,7 @@ void TestAssets::no_figure_without_a_finite_positive_length() {
     }
 }
 
-void TestAssets::painted_box_snaps_to_device_pixels_data() {
+void TestAssets::paintedBoxSnapsToDevicePixels_data() {
     QTest::addColumn<qreal>("pixel_ratio");
     QTest::addColumn<QPointF>("shift");
     QTest::addColumn<QRectF>("box");
@@ -319,7 +318,7 @@ void TestAssets::painted_box_snaps_to_device_pixels_data() {
 }
 
 // Bars across show the column edges when the E opens up, and the row edges when it opens right.
-void TestAssets::painted_box_snaps_to_device_pixels() {
+void TestAssets::paintedBoxSnapsToDevicePixels() {
     QFETCH(qreal, pixel_ratio);
     QFETCH(QPointF, shift);
     QFETCH(QRectF, box);
@@ -338,7 +337,7 @@ void TestAssets::painted_box_snaps_to_device_pixels() {
     QCOMPARE(colour_changes(opening_right, Qt::Vertical, columns[4]), rows);
 }
 
-void TestAssets::paints_only_inside_the_device_data() {
+void TestAssets::paintsOnlyInsideTheDevice_data() {
     QTest::addColumn<qreal>("pixel_ratio");
     QTest::addColumn<QRectF>("box");
     QTest::addColumn<QRect>("painted_pixels");
@@ -372,7 +371,7 @@ void TestAssets::paints_only_inside_the_device_data() {
     QTest::newRow("NaN") << 1.0 << QRectF(kNaN, 0, 10, 10) << nothing << Probes{};
 }
 
-void TestAssets::paints_only_inside_the_device() {
+void TestAssets::paintsOnlyInsideTheDevice() {
     QFETCH(qreal, pixel_ratio);
     QFETCH(QRectF, box);
     QFETCH(QRect, painted_pixels);
@@ -385,7 +384,7 @@ void TestAssets::paints_only_inside_the_device() {
     }
 }
 
-void TestAssets::follows_a_turned_or_mirrored_painter_data() {
+void TestAssets::followsATurnedOrMirroredPainter_data() {
     QTest::addColumn<QTransform>("transform");
     QTest::addColumn<Orientation>("painted");
     QTest::addColumn<Orientation>("seen");
@@ -401,7 +400,7 @@ void TestAssets::follows_a_turned_or_mirrored_painter_data() {
     QTest::newRow("half turn") << about_centre(QTransform().rotate(180)) << kRight << kLeft;
 }
 
-void TestAssets::follows_a_turned_or_mirrored_painter() {
+void TestAssets::followsATurnedOrMirroredPainter() {
     QFETCH(QTransform, transform);
     QFETCH(Orientation, painted);
     QFETCH(Orientation, seen);
@@ -416,7 +415,7 @@ void TestAssets::follows_a_turned_or_mirrored_painter() {
              expected_figure(seen).join(QLatin1Char('/')) + QLatin1Char('/'));
 }
 
-void TestAssets::leaves_the_painter_as_it_was() {
+void TestAssets::leavesThePainterAsItWas() {
     QImage image = unpainted_image(20, 20);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -431,7 +430,7 @@ void TestAssets::leaves_the_painter_as_it_was() {
     QCOMPARE(painter.brush(), brush);
 }
 
-void TestAssets::unknown_orientation_has_no_figure() {
+void TestAssets::unknownOrientationHasNoFigure() {
     const QImage image = painted(unpainted_image(10, 10), QRectF(0, 0, 10, 10), 4);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -440,5 +439,7 @@ void TestAssets::unknown_orientation_has_no_figure() {
     }
 }
 
-QTEST_MAIN(TestAssets)
+}  // namespace tivorel::testing
+
+QTEST_MAIN(tivorel::testing::TestAssets)
 #include "tst_assets.moc"

@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace tivorel {
+namespace tivorel::testing {
 namespace {
 
 const QString kQueue = u"tivorel-pdf"_s;
@@ -45,7 +45,7 @@ QString describe(const QRect& rect) {
 
 }  // namespace
 
-class TstCupsFixture : public QObject {
+class TestCupsFixture : public QObject {
     Q_OBJECT
 
 private slots:
@@ -101,7 +101,7 @@ private slots:
     }
 };
 
-}  // namespace tivorel
+}  // namespace tivorel::testing
 
-QTEST_MAIN(tivorel::TstCupsFixture)
+QTEST_MAIN(tivorel::testing::TestCupsFixture)
 #include "tst_cups_fixture.moc"

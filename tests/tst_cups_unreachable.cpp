@@ -7,18 +7,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace tivorel {
+namespace tivorel::testing {
 
-class TstCupsUnreachable : public QObject {
+class TestCupsUnreachable : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale::c());
-        QVERIFY(noServerHere_.isValid());
+        QVERIFY(no_server_here_.isValid());
         // The CUPS library reads CUPS_SERVER once per process, so it is set before any printer
         // is looked up. Nothing listens on a socket path inside a fresh empty folder.
-        qputenv("CUPS_SERVER", QFile::encodeName(noServerHere_.filePath(QStringLiteral("cups.sock"))));
+        qputenv("CUPS_SERVER", QFile::encodeName(no_server_here_.filePath(QStringLiteral("cups.sock"))));
     }
 
     void thereIsNoPrinter() {
@@ -33,10 +33,10 @@ private slots:
     }
 
 private:
-    QTemporaryDir noServerHere_;
+    QTemporaryDir no_server_here_;
 };
 
-}  // namespace tivorel
+}  // namespace tivorel::testing
 
-QTEST_MAIN(tivorel::TstCupsUnreachable)
+QTEST_MAIN(tivorel::testing::TestCupsUnreachable)
 #include "tst_cups_unreachable.moc"

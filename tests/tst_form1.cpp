@@ -8,9 +8,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include "screen_harness.h"
 #include "screens/control_table.h"
-#include "screens/field_mark.h"
+#include "tests/screen_harness.h"
 
 namespace tivorel::testing {
 namespace {
@@ -28,10 +27,6 @@ QLineEdit& field(const QWidget& window, const QString& name) {
     return control<QLineEdit>(window, name.toStdString());
 }
 
-void click(const QWidget& window, const QString& button) {
-    QTest::mouseClick(&control<QPushButton>(window, button.toStdString()), Qt::LeftButton);
-}
-
 // The stretch of `length` pixels from `from` along `step`, measured from its first black pixel to
 // its last.
 int black_extent(const QImage& image, QPoint from, QPoint step, int length) {
@@ -46,26 +41,12 @@ int black_extent(const QImage& image, QPoint from, QPoint step, int length) {
     return first < 0 ? 0 : last - first + 1;
 }
 
-QList<QRect> control_places(const QWidget& window) {
-    QList<QRect> places;
-    for (const QWidget* child : window.findChildren<QWidget*>()) {
-        places << child->geometry();
-    }
-    return places;
-}
-
-bool tinted(const QLineEdit& field) {
-    return field.palette().color(QPalette::Base) == FieldMark::tint();
-}
-
 }  // namespace
 
-class TestForm1 : public QObject {
+class TestForm1 : public ScreenTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { pin_locale(); }
-
     void startsWithDesignedValuesAndNoBeep();
     void calibrationSquareMeasures233PixelsAndNothingMoves();
     void captionsKeepTheirBlanksAndFullWidthLetters_data();
@@ -83,9 +64,8 @@ private slots:
 
 void TestForm1::startsWithDesignedValuesAndNoBeep() {
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
-    QVERIFY(QTest::qWaitForWindowExposed(&form1));
 
     QCOMPARE(form1.windowTitle(), u"Form1"_s);
     QCOMPARE(form1.size(), QSize(700, 540));
@@ -98,9 +78,8 @@ void TestForm1::startsWithDesignedValuesAndNoBeep() {
 
 void TestForm1::calibrationSquareMeasures233PixelsAndNothingMoves() {
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
-    QVERIFY(QTest::qWaitForWindowExposed(&form1));
     const QList<QRect> designed = control_places(form1);
 
     for (const QSize size : {QSize(1200, 900), QSize(400, 300)}) {
@@ -192,7 +171,7 @@ void TestForm1::fontsResolveToJapaneseFamilies() {
 
 void TestForm1::tabGoesThroughFieldsThenButtons() {
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     QCOMPARE(QApplication::focusWidget(), &widget(form1, u"Text1"_s));
@@ -206,7 +185,7 @@ void TestForm1::tabGoesThroughFieldsThenButtons() {
 
 void TestForm1::enterInAFieldClicksNothing() {
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     QList<QSignalSpy*> clicks;
@@ -272,7 +251,7 @@ void TestForm1::unusableValueKeepsModeScreenClosed() {
     QFETCH(QString, unit);
 
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     const QStringList names{u"Text1"_s, u"Text2"_s, u"Text3"_s};
@@ -284,7 +263,7 @@ void TestForm1::unusableValueKeepsModeScreenClosed() {
     }
     ModalScript nothing_may_open({});
 
-    click(form1, mode_button);
+    QVERIFY(click(form1, mode_button.toStdString()));
 
     QVERIFY(nothing_may_open.seen().isEmpty());
     QCOMPARE(run.bell.rings, 0);
@@ -305,13 +284,13 @@ void TestForm1::unusableValueKeepsModeScreenClosed() {
 
 void TestForm1::markGoesOnceTheValueIsUsable() {
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     QLineEdit& distance = field(form1, u"Text1"_s);
     const QColor own_base = distance.palette().color(QPalette::Base);
     distance.setText(u"abc"_s);
-    click(form1, u"Command1"_s);
+    QVERIFY(click(form1, "Command1"));
     QVERIFY(tinted(distance));
 
     QTest::keyClicks(&distance, u"-"_s);
@@ -323,8 +302,8 @@ void TestForm1::markGoesOnceTheValueIsUsable() {
     QCOMPARE(distance.palette().color(QPalette::Base), own_base);
     QCOMPARE(distance.toolTip(), u"画面までの距離（cm）を入力"_s);
     QCOMPARE(distance.text(), u"２５０"_s);
-    ModalScript opens({[](QWidget& form2) { click(form2, u"Command2"_s); }});
-    click(form1, u"Command1"_s);
+    ModalScript opens({[](QWidget& form2) { QVERIFY(click(form2, "Command2")); }});
+    QVERIFY(click(form1, "Command1"));
     QVERIFY(opens.finished());
     QCOMPARE(opens.seen(), QStringList{u"Form2"_s});
 }
@@ -351,7 +330,7 @@ void TestForm1::usableSpellingsOpenTheModeScreen() {
     QFETCH(QRgb, far_corner);
 
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
     field(form1, u"Text1"_s).setText(distance);
     int rings_when_shown = -1;
@@ -361,10 +340,10 @@ void TestForm1::usableSpellingsOpenTheModeScreen() {
         rings_when_shown = run.bell.rings;
         distance_shown = field(screen, u"Text1"_s).text();
         picture = screen.grab().toImage();
-        click(screen, u"Command2"_s);
+        QVERIFY(click(screen, "Command2"));
     }});
 
-    click(form1, mode_button);
+    QVERIFY(click(form1, mode_button.toStdString()));
 
     QVERIFY(script.finished());
     QCOMPARE(rings_when_shown, 1);

@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "screens/fonts.h"
 #include "tests/form2_test_support.h"
 #include "tests/screen_harness.h"
 
@@ -27,14 +26,6 @@ using namespace Qt::StringLiterals;
 
 QString accessible_name(QWidget& widget) {
     return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Name);
-}
-
-QList<QRect> control_places(const QWidget& window) {
-    QList<QRect> places;
-    for (const QWidget* child : window.findChildren<QWidget*>()) {
-        places << child->geometry();
-    }
-    return places;
 }
 
 // Columns of a picture that hold a pixel clearly darker than the background.
@@ -86,12 +77,11 @@ bool drawn_on_top(const QImage& window_picture, QWidget& control) {
 
 }  // namespace
 
-class TestForm2 : public QObject {
+class TestForm2 : public ScreenTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanup();
+    void cleanup() { pin_locale(); }
 
     void openingPresentsLevelOneOnce_data();
     void openingPresentsLevelOneOnce();
@@ -117,15 +107,6 @@ private slots:
     void navigation_data();
     void navigation();
 };
-
-void TestForm2::initTestCase() {
-    pin_locale();
-    install_japanese_font_fallbacks();
-}
-
-void TestForm2::cleanup() {
-    pin_locale();
-}
 
 void TestForm2::openingPresentsLevelOneOnce_data() {
     QTest::addColumn<QString>("distance");
@@ -170,8 +151,8 @@ void TestForm2::openingPresentsLevelOneOnce() {
 
 void TestForm2::firstEAfterEveryOpeningIsNotUpward() {
     Form2Fields fields;
-    ClockedRandomSource random(7, [] { return std::uint64_t{0}; });
-    ProbeBell bell;
+    ClockedRandomSource random = seeded_random();
+    CountingBell bell;
     TestPrinter printer(TestPrinter::Kind::declined);
     const ModeContext context{{bell, random, make_precise_timer, printer, {}},
                               [] {
@@ -221,13 +202,13 @@ void TestForm2::stepButtons() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
+    QVERIFY(screen.open());
     while (screen.level() < from_level) {
-        screen.click("Command6");
+        QVERIFY(screen.click("Command6"));
     }
     const std::size_t before = screen.shown.size();
 
-    screen.click(button.toStdString());
+    QVERIFY(screen.click(button.toStdString()));
 
     QCOMPARE(screen.level(), to_level);
     QCOMPARE(screen.shown.size() - before, std::size_t(presentations));
@@ -239,15 +220,15 @@ void TestForm2::stepButtons() {
     // The E drawn last is the one that stays.
     QCOMPARE(look_at(screen.window, 0).image, screen.last().image);
     QCOMPARE(int{fields.presentation.zenkai}, screen.last().image);
-    check_one_new_e_each_time(screen.shown);
+    QVERIFY(one_new_e_each_time(screen.shown));
 }
 
 void TestForm2::tenStepsSmallerReachLogmarZero() {
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
+    QVERIFY(screen.open());
     for (int press = 0; press < 10; ++press) {
-        screen.click("Command6");
+        QVERIFY(screen.click("Command6"));
     }
     QCOMPARE(screen.level(), 11);
     QCOMPARE(screen.shown.size(), std::size_t{21});
@@ -255,11 +236,11 @@ void TestForm2::tenStepsSmallerReachLogmarZero() {
     QCOMPARE(screen.last().decimal, u"（小数視力 1.00）"_s);
 
     for (int press = 0; press < 3; ++press) {
-        screen.click("Command6");
+        QVERIFY(screen.click("Command6"));
     }
     QCOMPARE(screen.level(), 11);
     QCOMPARE(screen.shown.size(), std::size_t{24});
-    check_one_new_e_each_time(screen.shown);
+    QVERIFY(one_new_e_each_time(screen.shown));
 }
 
 void TestForm2::visibleImageHasTheGeometryOfItsLevel_data() {
@@ -285,11 +266,11 @@ void TestForm2::visibleImageHasTheGeometryOfItsLevel() {
     Form2Fields fields;
     ManualScreen screen(fields, {.calibration = {calibration[0].toStdString(), calibration[1].toStdString(),
                                                  calibration[2].toStdString()}});
-    screen.open();
+    QVERIFY(screen.open());
     while (screen.level() < level) {
-        screen.click("Command6");
+        QVERIFY(screen.click("Command6"));
     }
-    screen.click("Command5");
+    QVERIFY(screen.click("Command5"));
 
     const OptotypeGeometry& geometry = screen.last().geometry;
     const double tolerance = 0.001;
@@ -302,11 +283,11 @@ void TestForm2::visibleImageHasTheGeometryOfItsLevel() {
 void TestForm2::typingIntoTheDistanceChangesNothing() {
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
+    QVERIFY(screen.open());
     screen.retype("Text1", u"999"_s);
     QCOMPARE(screen.shown.size(), std::size_t{1});
     QCOMPARE(screen.level(), 1);
-    screen.click("Command5");
+    QVERIFY(screen.click("Command5"));
     QCOMPARE(screen.field("Text1").text(), u"300"_s);
 }
 
@@ -326,8 +307,8 @@ void TestForm2::longDistanceReadsFromItsFirstDigit() {
 
     Form2Fields fields;
     ManualScreen screen(fields, {.calibration = {distance.toStdString(), "61", "61"}});
-    screen.open();
-    screen.click("Command5");
+    QVERIFY(screen.open());
+    QVERIFY(screen.click("Command5"));
     QLineEdit& shown = screen.field("Text1");
     QCOMPARE(shown.text(), distance);
     // A text too wide for the designed box is set smaller, never cut.
@@ -358,8 +339,8 @@ void TestForm2::captionsReachAssistiveTechnology() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
-    screen.click("Command8");
+    QVERIFY(screen.open());
+    QVERIFY(screen.click("Command8"));
     QCOMPARE(accessible_name(control<QWidget>(screen.window, name.toStdString())), caption);
 }
 
@@ -377,8 +358,8 @@ void TestForm2::seriesLinesReadWordFieldUnit() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
-    screen.click("Command8");
+    QVERIFY(screen.open());
+    QVERIFY(screen.click("Command8"));
     QWidget& caption = control<QWidget>(screen.window, label.toStdString());
     const QRect over = screen.field(field.toStdString()).geometry().translated(-caption.pos());
 
@@ -398,9 +379,9 @@ void TestForm2::largeEIsDrawnOverLabelsAndBeneathButtons() {
     // second column from the right, which every downward E has, runs over the whole right-hand
     // column of the window.
     ManualScreen screen(fields, {.calibration = {"4000", "61", "61"}, .draws = {0.6}});
-    screen.open();
+    QVERIFY(screen.open());
     QCOMPARE(screen.last().image, int{kDown});
-    screen.click("Command8");
+    QVERIFY(screen.click("Command8"));
     const QImage window = screen.window.grab().toImage();
 
     for (std::string_view name : {"Label1", "Label2", "Label3", "Label4(0)", "Label5", "Label6", "Label7"}) {
@@ -421,8 +402,8 @@ void TestForm2::largeEIsDrawnOverLabelsAndBeneathButtons() {
 void TestForm2::nothingMovesWhenTheWindowIsResized() {
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
-    screen.prepare_series(u"1"_s, u"1"_s);
+    QVERIFY(screen.open());
+    QVERIFY(screen.prepare_series(u"1"_s, u"1"_s));
     const QList<QRect> designed = control_places(screen.window);
 
     for (const QSize size : {QSize(1500, 1000), QSize(500, 300)}) {
@@ -450,11 +431,11 @@ void TestForm2::tabOrderSkipsHiddenControls() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
+    QVERIFY(screen.open());
     QVERIFY(QTest::qWaitForWindowActive(&screen.window));
     QCOMPARE(QApplication::focusWidget()->objectName(), u"Command1"_s);
     if (series_shown) {
-        screen.prepare_series(u"1"_s, u"1"_s);
+        QVERIFY(screen.prepare_series(u"1"_s, u"1"_s));
         control<QWidget>(screen.window, "Command1").setFocus();
     }
 
@@ -486,10 +467,10 @@ void TestForm2::enterOrSpaceOnFocusedButtonOnly() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
+    QVERIFY(screen.open());
     QVERIFY(QTest::qWaitForWindowActive(&screen.window));
     if (!focus.isEmpty()) {
-        screen.prepare_series(u"2"_s, u"1"_s);
+        QVERIFY(screen.prepare_series(u"2"_s, u"1"_s));
         screen.field(focus.toStdString()).setFocus();
     }
     const std::size_t presentations = screen.shown.size();
@@ -523,12 +504,12 @@ void TestForm2::navigation() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
+    QVERIFY(screen.open());
     QSignalSpy closed(&screen.window, &ModeWindow::closed);
     if (button.isEmpty()) {
         screen.window.close();
     } else {
-        screen.click(button.toStdString());
+        QVERIFY(screen.click(button.toStdString()));
     }
     QCOMPARE(closed.count(), closes ? 1 : 0);
     QCOMPARE(screen.window.next_screen() == ModeScreen::measurement, to_measurement);

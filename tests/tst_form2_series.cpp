@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "screens/fonts.h"
 #include "tests/form2_test_support.h"
 #include "tests/screen_harness.h"
 
@@ -24,12 +23,11 @@ namespace tivorel::testing {
 
 using namespace Qt::StringLiterals;
 
-class TestForm2Series : public QObject {
+class TestForm2Series : public ScreenTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanup();
+    void cleanup() { pin_locale(); }
 
     void seriesCourse_data();
     void seriesCourse();
@@ -48,15 +46,6 @@ private slots:
     void decimalMarkOfTheRegionalSettings_data();
     void decimalMarkOfTheRegionalSettings();
 };
-
-void TestForm2Series::initTestCase() {
-    pin_locale();
-    install_japanese_font_fallbacks();
-}
-
-void TestForm2Series::cleanup() {
-    pin_locale();
-}
 
 void TestForm2Series::seriesCourse_data() {
     QTest::addColumn<QString>("count");
@@ -83,12 +72,12 @@ void TestForm2Series::seriesCourse() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
-    screen.prepare_series(count, interval);
+    QVERIFY(screen.open());
+    QVERIFY(screen.prepare_series(count, interval));
     const std::size_t before = screen.shown.size();
     QCOMPARE(before, std::size_t{1});  // typing presents nothing
 
-    screen.click("Command9");
+    QVERIFY(screen.click("Command9"));
     QCOMPARE(screen.shown.size(), before);  // START itself presents nothing
     screen.clock.run_until(switched_off_at - 1);
     QVERIFY(screen.timer1->is_active());
@@ -101,13 +90,13 @@ void TestForm2Series::seriesCourse() {
         QCOMPARE(screen.shown[i].level, 1);  // a series never changes the level
     }
     QCOMPARE(screen.level(), 1);
-    check_one_new_e_each_time(screen.shown);
+    QVERIFY(one_new_e_each_time(screen.shown));
 }
 
 void TestForm2Series::startAndStopAppearAtTheFirstChangeOfTheInterval() {
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
+    QVERIFY(screen.open());
     const std::vector<std::string_view> inputs{"Label8", "Text2", "Label12", "Text3"};
     const auto shown = [&](const std::vector<std::string_view>& names) {
         return std::all_of(names.begin(), names.end(),
@@ -121,7 +110,7 @@ void TestForm2Series::startAndStopAppearAtTheFirstChangeOfTheInterval() {
     QVERIFY(hidden(inputs));
     QVERIFY(hidden({"Command9", "Command10"}));
 
-    screen.click("Command8");
+    QVERIFY(screen.click("Command8"));
     QVERIFY(shown(inputs));
     QVERIFY(hidden({"Command9", "Command10"}));
 
@@ -129,7 +118,7 @@ void TestForm2Series::startAndStopAppearAtTheFirstChangeOfTheInterval() {
     QVERIFY(hidden({"Command9", "Command10"}));
 
     // A second press keeps what was typed.
-    screen.click("Command8");
+    QVERIFY(screen.click("Command8"));
     QCOMPARE(screen.field("Text2").text(), u"4"_s);
     QVERIFY(hidden({"Command9", "Command10"}));
 
@@ -143,13 +132,13 @@ void TestForm2Series::countFromAnEarlierOpeningIsUsedAfterReopening() {
     Form2Fields fields;
     {
         ManualScreen earlier(fields);
-        earlier.open();
-        earlier.prepare_series(u"2"_s, u"3"_s);
-        earlier.click("Command6");
-        earlier.click("Command2");
+        QVERIFY(earlier.open());
+        QVERIFY(earlier.prepare_series(u"2"_s, u"3"_s));
+        QVERIFY(earlier.click("Command6"));
+        QVERIFY(earlier.click("Command2"));
     }
     ManualScreen screen(fields);
-    screen.open();
+    QVERIFY(screen.open());
     QCOMPARE(screen.level(), 1);
     for (std::string_view name : {"Label8", "Text2", "Label12", "Text3", "Command9", "Command10"}) {
         QVERIFY2(!screen.shows(name), name.data());
@@ -160,10 +149,10 @@ void TestForm2Series::countFromAnEarlierOpeningIsUsedAfterReopening() {
     QCOMPARE(int{fields.series.kankaku}, 3);
     QCOMPARE(int{fields.series.kaisu}, 0);
 
-    screen.click("Command8");
+    QVERIFY(screen.click("Command8"));
     screen.retype("Text3", u"1"_s);
     const std::size_t before = screen.shown.size();
-    screen.click("Command9");
+    QVERIFY(screen.click("Command9"));
     screen.clock.run_for(10000);
     QCOMPARE(screen.times_since(before), (Times{1000, 2000}));
 }
@@ -206,9 +195,9 @@ void TestForm2Series::hostileSeriesText() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
+    QVERIFY(screen.open());
     QVERIFY(QTest::qWaitForWindowActive(&screen.window));
-    screen.prepare_series(u"3"_s, u"5"_s);
+    QVERIFY(screen.prepare_series(u"3"_s, u"5"_s));
     QLineEdit& typed_into = screen.field(field.toStdString());
     const bool is_count = field == u"Text2"_s;
 
@@ -229,7 +218,7 @@ void TestForm2Series::hostileSeriesText() {
     QCOMPARE(typed_into.cursorPosition(), text.size());
     QVERIFY(screen.shows("Command9"));
 
-    screen.click("Command9");
+    QVERIFY(screen.click("Command9"));
     QCOMPARE(screen.timer1->is_active(), start_runs);
     if (start_runs) {
         QCOMPARE(screen.timer1->period(), 1000 * fields.series.kankaku);
@@ -259,14 +248,14 @@ void TestForm2Series::refusedStartLeavesRunningSeriesAsItWas() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
-    screen.prepare_series(u"4"_s, u"1"_s);
+    QVERIFY(screen.open());
+    QVERIFY(screen.prepare_series(u"4"_s, u"1"_s));
     const std::size_t before = screen.shown.size();
-    screen.click("Command9");
+    QVERIFY(screen.click("Command9"));
     screen.clock.run_until(1500);
 
     screen.retype("Text3", interval);
-    screen.click("Command9");
+    QVERIFY(screen.click("Command9"));
 
     QVERIFY(screen.timer1->is_active());
     QCOMPARE(screen.timer1->period(), 1000);
@@ -306,15 +295,15 @@ void TestForm2Series::changesWhileRunning() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
-    screen.prepare_series(count, u"1"_s);
+    QVERIFY(screen.open());
+    QVERIFY(screen.prepare_series(count, u"1"_s));
     const std::size_t before = screen.shown.size();
-    screen.click("Command9");
+    QVERIFY(screen.click("Command9"));
     screen.clock.run_until(change_at);
     const std::int16_t made = fields.series.kaisu;
 
     if (field.startsWith(u"Command"_s)) {
-        screen.click(field.toStdString());
+        QVERIFY(screen.click(field.toStdString()));
     } else {
         screen.retype(field.toStdString(), text);
     }
@@ -330,14 +319,14 @@ void TestForm2Series::changesWhileRunning() {
 void TestForm2Series::stepsDuringSeriesPresentAtOnceAndDoNotCount() {
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
-    screen.prepare_series(u"3"_s, u"2"_s);
+    QVERIFY(screen.open());
+    QVERIFY(screen.prepare_series(u"3"_s, u"2"_s));
     const std::size_t before = screen.shown.size();
-    screen.click("Command9");
+    QVERIFY(screen.click("Command9"));
     screen.clock.run_until(3000);
-    screen.click("Command6");
+    QVERIFY(screen.click("Command6"));
     screen.clock.run_until(5000);
-    screen.click("Command5");
+    QVERIFY(screen.click("Command5"));
     screen.clock.run_for(20000);
 
     QCOMPARE(screen.times_since(before), (Times{2000, 3000, 3000, 4000, 5000, 6000}));
@@ -348,7 +337,7 @@ void TestForm2Series::stepsDuringSeriesPresentAtOnceAndDoNotCount() {
     QCOMPARE(levels, (std::vector<int>{1, 2, 2, 2, 2, 2}));
     QCOMPARE(int{fields.series.kaisu}, 3);
     QVERIFY(!screen.timer1->is_active());
-    check_one_new_e_each_time(screen.shown);
+    QVERIFY(one_new_e_each_time(screen.shown));
 }
 
 void TestForm2Series::closingEndsTheSeries_data() {
@@ -364,16 +353,16 @@ void TestForm2Series::closingEndsTheSeries() {
 
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
-    screen.prepare_series(u"5"_s, u"1"_s);
-    screen.click("Command9");
+    QVERIFY(screen.open());
+    QVERIFY(screen.prepare_series(u"5"_s, u"1"_s));
+    QVERIFY(screen.click("Command9"));
     screen.clock.run_until(1500);
     const std::size_t before = screen.shown.size();
 
     if (how.isEmpty()) {
         screen.window.close();
     } else {
-        screen.click(how.toStdString());
+        QVERIFY(screen.click(how.toStdString()));
     }
     QVERIFY(!screen.window.isVisible());
     QVERIFY(!screen.timer1->is_active());
@@ -386,29 +375,29 @@ void TestForm2Series::closingEndsTheSeries() {
 void TestForm2Series::seriesRunsOnThePreciseWindowTimer() {
     Form2Fields fields;
     ManualScreen screen(fields, {.virtual_time = false});
-    screen.open();
+    QVERIFY(screen.open());
     auto* timer = screen.window.findChild<QTimer*>(u"Timer1"_s);
     QVERIFY(timer != nullptr);
     QVERIFY(!timer->isActive());
     QCOMPARE(timer->timerType(), Qt::PreciseTimer);
 
-    screen.prepare_series(u"2"_s, u"32"_s);
-    screen.click("Command9");
+    QVERIFY(screen.prepare_series(u"2"_s, u"32"_s));
+    QVERIFY(screen.click("Command9"));
     QVERIFY(timer->isActive());
     QVERIFY(!timer->isSingleShot());
     QCOMPARE(timer->interval(), 32000);
-    screen.click("Command10");
+    QVERIFY(screen.click("Command10"));
     QVERIFY(!timer->isActive());
 
     // Two presentations one second apart, then the timer switches itself off.
     screen.retype("Text3", u"1"_s);
-    screen.click("Command9");
+    QVERIFY(screen.click("Command9"));
     QCOMPARE(timer->interval(), 1000);
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 10000);
     QCOMPARE(screen.shown.size(), std::size_t{3});
-    check_one_new_e_each_time(screen.shown);
+    QVERIFY(one_new_e_each_time(screen.shown));
 
-    screen.click("Command9");
+    QVERIFY(screen.click("Command9"));
     screen.window.close();
     QVERIFY(!timer->isActive());
 }
@@ -434,8 +423,8 @@ void TestForm2Series::decimalMarkOfTheRegionalSettings() {
     QLocale::setDefault(locale);
     Form2Fields fields;
     ManualScreen screen(fields);
-    screen.open();
-    screen.prepare_series(u"7"_s, u"1"_s);
+    QVERIFY(screen.open());
+    QVERIFY(screen.prepare_series(u"7"_s, u"1"_s));
     screen.paste("Text2", text);
     QCOMPARE(tinted(screen.field("Text2")), marked);
     QCOMPARE(int{fields.series.teijikaisu}, count);

@@ -77,11 +77,10 @@ Q_DECLARE_METATYPE(tivorel::testing::TestPrinter::Kind)
 
 namespace tivorel::testing {
 
-class TestForm4 : public QObject {
+class TestForm4 : public ScreenTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { pin_form4_locale(); }
     void init() { QToolTip::hideText(); }
 
     void opensWithATestAtLevel1();
@@ -176,7 +175,7 @@ void TestForm4::scriptedAnswersEndAsTheStaircaseSays() {
     for (const QChar answer : script) {
         const int before = shown_image(form4);
         const int beeps_before = run.bell.rings;
-        press(form4, answer.toLatin1());
+        QVERIFY(press(form4, answer.toLatin1()));
         run.clock.run_for(kAnswerDelayMs);
         QCOMPARE(shown_image(form4) >= 0, true);
         if (run.bell.rings > beeps_before) {
@@ -231,7 +230,7 @@ void TestForm4::answersReadFromTheScreenEndAsTheStaircaseSays() {
         QVERIFY2(seen >= 0, qPrintable(u"no E to read at answer %1"_s.arg(i + 1)));
         const QString button = button_showing(form4, (seen + turn) % kOrientationCount);
         QVERIFY(!button.isEmpty());
-        click(form4, button.toStdString());
+        QVERIFY(click(form4, button.toStdString()));
         run.clock.run_for(kAnswerDelayMs);
     }
     QVERIFY(in_result_state(form4));
@@ -242,7 +241,7 @@ void TestForm4::answersReadFromTheScreenEndAsTheStaircaseSays() {
 void TestForm4::answerTakesEffectOneDelayAfterThePress() {
     Form4Run run;
     OpenForm4 form4(run);
-    press(form4, 'C');
+    QVERIFY(press(form4, 'C'));
     run.clock.run_for(kAnswerDelayMs - 1);
     QCOMPARE(run.bell.rings, 1);
     QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
@@ -257,10 +256,10 @@ void TestForm4::pressesBeforeTheTickCountAgainstTheSameE() {
     const int e = shown_image(form4);
     // Three presses of the right direction, the last 60 ms after the first, all while the first E
     // stands.
-    press(form4, 'C');
-    press(form4, 'C');
+    QVERIFY(press(form4, 'C'));
+    QVERIFY(press(form4, 'C'));
     run.clock.run_for(60);
-    press(form4, 'C');
+    QVERIFY(press(form4, 'C'));
     QCOMPARE(shown_image(form4), e);
     run.clock.run_for(kAnswerDelayMs - 60);
     // The correct presses became one answer at the first press's tick; the second press did not
@@ -297,11 +296,11 @@ void TestForm4::correctAndWrongWithinTheDelayBothCount() {
 
     Form4Run run;
     OpenForm4 form4(run);
-    answer(run, form4, before);
+    QVERIFY(answer(run, form4, before));
     const int beeps = run.bell.rings;
-    press(form4, presses[0].toLatin1());
+    QVERIFY(press(form4, presses[0].toLatin1()));
     run.clock.run_for(40);
-    press(form4, presses[1].toLatin1());
+    QVERIFY(press(form4, presses[1].toLatin1()));
 
     run.clock.run_for(kAnswerDelayMs - 40);
     QCOMPARE(level(form4), level_after_first);
@@ -341,10 +340,10 @@ void TestForm4::pendingTickAfterTheEndPresentsBesideTheResult() {
 
     Form4Run run;
     OpenForm4 form4(run);
-    answer(run, form4, before);
-    press(form4, presses[0].toLatin1());
+    QVERIFY(answer(run, form4, before));
+    QVERIFY(press(form4, presses[0].toLatin1()));
     run.clock.run_for(30);
-    press(form4, presses[1].toLatin1());
+    QVERIFY(press(form4, presses[1].toLatin1()));
     run.clock.run_for(kAnswerDelayMs - 30);
     QVERIFY(in_result_state(form4));
     const int last_e = shown_image(form4);
@@ -361,7 +360,7 @@ void TestForm4::pendingTickAfterTheEndPresentsBesideTheResult() {
     QCOMPARE(text_of(form4, "Label5"), decimal);
 
     // 再測定 works as always.
-    click(form4, "Command9");
+    QVERIFY(click(form4, "Command9"));
     QVERIFY(in_test_state(form4));
     QCOMPARE(tivorel::testing::level(form4), 1);
     QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
@@ -370,12 +369,12 @@ void TestForm4::pendingTickAfterTheEndPresentsBesideTheResult() {
 void TestForm4::remeasureStartsAFreshTest() {
     Form4Run run;
     OpenForm4 form4(run);
-    answer(run, form4, u"CCCCWW"_s);
+    QVERIFY(answer(run, form4, u"CCCCWW"_s));
     QVERIFY(in_result_state(form4));
     const int last_e = shown_image(form4);
     const int beeps = run.bell.rings;
 
-    click(form4, "Command9");
+    QVERIFY(click(form4, "Command9"));
     QVERIFY(in_test_state(form4));
     QCOMPARE(level(form4), 1);
     QCOMPARE(run.fields.counters, (StaircaseCounters{0, 0}));
@@ -385,7 +384,7 @@ void TestForm4::remeasureStartsAFreshTest() {
     // The old result is hidden, not wiped; the next result writes over it.
     QCOMPARE(text_of(form4, "Label4"), u"logMAR 0.9"_s);
 
-    answer(run, form4, u"??"_s);
+    QVERIFY(answer(run, form4, u"??"_s));
     QVERIFY(in_result_state(form4));
     QCOMPARE(text_of(form4, "Label4"), u"logMAR 1.0超"_s);
 }
@@ -394,7 +393,7 @@ void TestForm4::distanceDisplayIsRefreshedByEveryPresentation() {
     Form4Run run;
     run.calibration.distance = "300.0";
     OpenForm4 form4(run);
-    answer(run, form4, u"??"_s);
+    QVERIFY(answer(run, form4, u"??"_s));
     auto& distance = control<QLineEdit>(form4, "Text1");
     QCOMPARE(distance.text(), u"300.0"_s);
     QVERIFY(!distance.isReadOnly());
@@ -405,7 +404,7 @@ void TestForm4::distanceDisplayIsRefreshedByEveryPresentation() {
     QCOMPARE(distance.text(), u"750"_s);
     QCOMPARE(text_of(form4, "Label4"), u"logMAR 1.0超"_s);  // typing changes only the display
 
-    click(form4, "Command9");
+    QVERIFY(click(form4, "Command9"));
     QCOMPARE(distance.text(), u"300.0"_s);
 }
 
@@ -427,7 +426,7 @@ void TestForm4::resultReadsALongDistanceFromItsFirstDigit() {
     Form4Run run;
     run.calibration.distance = distance.toStdString();
     OpenForm4 form4(run);
-    answer(run, form4, u"??"_s);
+    QVERIFY(answer(run, form4, u"??"_s));
     QVERIFY(in_result_state(form4));
     auto& shown = control<QLineEdit>(form4, "Text1");
     QCOMPARE(shown.text(), distance);
@@ -452,9 +451,9 @@ void TestForm4::closingDiscardsAPendingAnswer() {
     int last_e = -1;
     {
         OpenForm4 form4(run);
-        answer(run, form4, before);
+        QVERIFY(answer(run, form4, before));
         for (const QChar answer : pending) {
-            press(form4, answer.toLatin1());
+            QVERIFY(press(form4, answer.toLatin1()));
         }
         last_e = shown_image(form4);
         const StaircaseCounters counters = run.fields.counters;
@@ -490,8 +489,8 @@ void TestForm4::windowTimersTickOnceAfterTheDelay() {
     QSignalSpy correct_ticks(timer1, &QTimer::timeout);
     QSignalSpy wrong_ticks(timer2, &QTimer::timeout);
 
-    press(form4, 'C');
-    press(form4, 'W');
+    QVERIFY(press(form4, 'C'));
+    QVERIFY(press(form4, 'W'));
     for (QTimer* timer : {timer1, timer2}) {
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), kAnswerDelayMs);
@@ -570,20 +569,13 @@ void TestForm4::controlsKeepTheirPlacesWhenResized() {
     Form4Run run;
     OpenForm4 form4(run);
     QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
-    const auto places = [&form4] {
-        QList<QRect> all;
-        for (const QWidget* child : form4.window.findChildren<QWidget*>()) {
-            all << child->geometry();
-        }
-        return all;
-    };
-    const QList<QRect> designed = places();
+    const QList<QRect> designed = control_places(form4.window);
     for (const QSize size : {QSize(1400, 900), QSize(500, 300)}) {
         form4.window.resize(size);
-        QCOMPARE(places(), designed);
+        QCOMPARE(control_places(form4.window), designed);
     }
     form4.window.showMaximized();
-    QCOMPARE(places(), designed);
+    QCOMPARE(control_places(form4.window), designed);
 }
 
 void TestForm4::tabOrderSkipsHiddenControls_data() {
@@ -607,7 +599,7 @@ void TestForm4::tabOrderSkipsHiddenControls() {
     OpenForm4 form4(run);
     QVERIFY(QTest::qWaitForWindowActive(&form4.window));
     QCOMPARE(QApplication::focusWidget(), &widget(form4, "Command10"));
-    answer(run, form4, answers);
+    QVERIFY(answer(run, form4, answers));
     widget(form4, "Command10").setFocus();
     for (const QString& next : order) {
         QTest::keyClick(form4.window.windowHandle(), Qt::Key_Tab);
@@ -632,7 +624,7 @@ void TestForm4::enterAndSpaceActOnTheFocusedButton() {
     QTest::keyClick(form4.window.windowHandle(), Qt::Key_Enter);
     run.clock.run_for(kAnswerDelayMs);
     QCOMPARE(run.fields.counters, (StaircaseCounters{1, 0}));
-    answer(run, form4, u"??"_s);
+    QVERIFY(answer(run, form4, u"??"_s));
     widget(form4, "Text1").setFocus();
     QTest::keyClick(form4.window.windowHandle(), Qt::Key_Return);
     run.clock.run_for(kAnswerDelayMs);
@@ -663,7 +655,7 @@ void TestForm4::keyboardAnswersLeaveTheFocusOnPrintAtTheEnd() {
 void TestForm4::switchingModesWithAnswersPendingEndsOnTheTopScreen() {
     constexpr int kSwitches = 10;
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     QStringList fresh_tests;  // how each opening of Form4 began, or what was wrong with it
     int last_e = -1;
     const auto on_form4 = [&](bool last) {
@@ -673,22 +665,23 @@ void TestForm4::switchingModesWithAnswersPendingEndsOnTheTopScreen() {
                                shown_image(form4) >= 0 && shown_image(form4) != last_e;
             fresh_tests << (fresh ? u"fresh"_s : u"not fresh"_s);
             last_e = shown_image(form4);
-            press(form4, 'C');  // pending while the window closes
+            QVERIFY(press(form4, 'C'));  // pending while the window closes
             if (last) {
                 form4.close();
             } else {
-                click(form4, "Command1");
+                QVERIFY(click(form4, "Command1"));
             }
         };
     };
     std::vector<ModalScript::Step> steps;
     for (int i = 0; i < kSwitches; ++i) {
-        steps.push_back(i % 2 == 0 ? ModalScript::Step(on_form4(false))
-                                   : ModalScript::Step([](QWidget& form2) { click(form2, "Command1"); }));
+        steps.push_back(i % 2 == 0
+                            ? ModalScript::Step(on_form4(false))
+                            : ModalScript::Step([](QWidget& form2) { QVERIFY(click(form2, "Command1")); }));
     }
     steps.push_back(on_form4(true));
     ModalScript script(std::move(steps));
-    click(run.form1(), "Command2");
+    QVERIFY(click(run.form1(), "Command2"));
 
     QVERIFY(script.finished());
     QStringList expected;
@@ -714,16 +707,16 @@ void TestForm4::hardCopyIsTheWindowFittedOnOnePage() {
     OpenForm4 form4(run, &printer);
     QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
     // The result state, with a correct answer given just after the ending one still pending.
-    answer(run, form4, u"CCCCW"_s);
-    press(form4, 'W');
+    QVERIFY(answer(run, form4, u"CCCCW"_s));
+    QVERIFY(press(form4, 'W'));
     run.clock.run_for(30);
-    press(form4, 'C');
+    QVERIFY(press(form4, 'C'));
     run.clock.run_for(kAnswerDelayMs - 30);
     QVERIFY(in_result_state(form4));
     widget(form4, "Command10").setFocus();
     const Form4Snapshot before = snapshot(form4, run.fields);
 
-    click(form4, "Command10");
+    QVERIFY(click(form4, "Command10"));
 
     QCOMPARE(printer.asked, 1);
     QVERIFY(!QToolTip::isVisible());
@@ -758,8 +751,8 @@ void TestForm4::printingThatDoesNotHappenChangesNothing() {
     TestPrinter printer(kind, folder.filePath(u"no such folder/form4.pdf"_s));
     OpenForm4 form4(run, &printer);
     QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
-    answer(run, form4, u"CCC"_s);
-    press(form4, 'W');
+    QVERIFY(answer(run, form4, u"CCC"_s));
+    QVERIFY(press(form4, 'W'));
     widget(form4, "Command10").setFocus();
     const Form4Snapshot before = snapshot(form4, run.fields);
     const QString tool_tip = widget(form4, "Command10").toolTip();
@@ -767,7 +760,7 @@ void TestForm4::printingThatDoesNotHappenChangesNothing() {
     if (told) {
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
     }
-    click(form4, "Command10");
+    QVERIFY(click(form4, "Command10"));
 
     QCOMPARE(printer.asked, 1);
     QVERIFY(snapshot(form4, run.fields) == before);

@@ -21,32 +21,13 @@ using namespace Qt::StringLiterals;
 constexpr int kJobTimeoutMs = 120000;
 constexpr int kRasterDpi = 100;
 
-// Closes any dialog that comes up, so that a test that expects none fails instead of hanging.
-class DialogGuard {
-public:
-    DialogGuard() {
-        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                ++dialogs;
-                modal->close();
-            }
-        });
-        poll_.start(10);
-    }
-    int dialogs = 0;
-
-private:
-    QTimer poll_;
-};
-
 }  // namespace
 
-class TestForm4Print : public QObject {
+class TestForm4Print : public ScreenTest {
     Q_OBJECT
 
 private slots:
     void initTestCase() {
-        pin_form4_locale();
         QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"),
                  "CUPS_SERVER is not set: run this test through CTest");
         QVERIFY2(QDir(print_test::pdfOutputDir()).exists(), "TIVOREL_TEST_PDF_DIR names no folder");
@@ -61,16 +42,17 @@ void TestForm4Print::resultStateGoesToTheDefaultPrinterAsOnScreen() {
     run.calibration.distance = "450";
     OpenForm4 form4(run);
     QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
-    answer(run, form4, u"CCCCWW"_s);
+    QVERIFY(answer(run, form4, u"CCCCWW"_s));
     QVERIFY(in_result_state(form4));
     widget(form4, "Command10").setFocus();
     const Form4Snapshot before = snapshot(form4, run.fields);
     const print_test::PrintedPdf job(print_test::pdfOutputDir());
-    DialogGuard guard;
+    // Any dialog that comes up is closed, so that the test fails instead of hanging.
+    ModalScript no_dialog({});
 
-    click(form4, "Command10");
+    QVERIFY(click(form4, "Command10"));
 
-    QCOMPARE(guard.dialogs, 0);
+    QCOMPARE(no_dialog.seen(), QStringList());
     QVERIFY(!QToolTip::isVisible());
     QVERIFY(snapshot(form4, run.fields) == before);
     QTRY_VERIFY_WITH_TIMEOUT(job.isComplete(), kJobTimeoutMs);

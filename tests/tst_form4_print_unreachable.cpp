@@ -22,26 +22,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Acts on the print dialog once it is up, from within its own event loop.
-class PrintDialogScript {
-public:
-    explicit PrintDialogScript(std::function<void(QPrintDialog&)> act) : act_(std::move(act)) {
-        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (dialog != nullptr && dialog->isVisible() && !seen) {
-                seen = true;
-                act_(*dialog);
-            }
-        });
-        poll_.start(10);
-    }
-
-    bool seen = false;
-
-private:
-    std::function<void(QPrintDialog&)> act_;
-    QTimer poll_;
-};
+// Acts on the print dialog once it is up, from within its own event loop; any other window that
+// comes up modal is closed.
+ModalScript print_dialog_script(std::function<void(QPrintDialog&)> act) {
+    return ModalScript({[act = std::move(act)](QWidget& modal) {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(&modal)) {
+            act(*dialog);
+        } else {
+            QFAIL("a modal window that is not the print dialog came up");
+        }
+    }});
+}
 
 // The window in front with the focus on ｐｒｉｎｔ, as when the user is about to press it or has
 // just closed the print dialog.
@@ -53,7 +44,7 @@ bool in_front(Form4& form4) {
 
 }  // namespace
 
-class TestForm4PrintUnreachable : public QObject {
+class TestForm4PrintUnreachable : public ScreenTest {
     Q_OBJECT
 
 private slots:
@@ -62,7 +53,6 @@ private slots:
         // The CUPS library reads CUPS_SERVER once per process, so it is set before any printer is
         // looked up. Nothing listens on a socket path inside a fresh empty folder.
         qputenv("CUPS_SERVER", QFile::encodeName(no_server_here_.filePath(u"cups.sock"_s)));
-        pin_form4_locale();
         QVERIFY(QPrinterInfo::defaultPrinter().isNull());
     }
     void init() { QToolTip::hideText(); }
@@ -78,15 +68,15 @@ void TestForm4PrintUnreachable::closingThePrintDialogChangesNothing() {
     Form4Run run;
     OpenForm4 form4(run);
     QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
-    answer(run, form4, u"CCW"_s);
-    press(form4, 'C');  // pending while the dialog is up
+    QVERIFY(answer(run, form4, u"CCW"_s));
+    QVERIFY(press(form4, 'C'));  // pending while the dialog is up
     QVERIFY(in_front(form4.window));
     const Form4Snapshot before = snapshot(form4, run.fields);
-    PrintDialogScript script([](QPrintDialog& dialog) { dialog.reject(); });
+    const ModalScript script = print_dialog_script([](QPrintDialog& dialog) { dialog.reject(); });
 
-    click(form4, "Command10");
+    QVERIFY(click(form4, "Command10"));
 
-    QVERIFY(script.seen);
+    QVERIFY(script.finished());
     QVERIFY(!QToolTip::isVisible());
     QVERIFY(in_front(form4.window));
     QVERIFY(snapshot(form4, run.fields) == before);
@@ -100,11 +90,11 @@ void TestForm4PrintUnreachable::printDialogCanPrintToAPdfFile() {
     const QString pdf = folder.filePath(u"form4.pdf"_s);
     Form4Run run;
     OpenForm4 form4(run);
-    answer(run, form4, u"CCWW"_s);
+    QVERIFY(answer(run, form4, u"CCWW"_s));
     QVERIFY(in_front(form4.window));
     const Form4Snapshot before = snapshot(form4, run.fields);
     QRectF printable_inches;
-    PrintDialogScript script([&](QPrintDialog& dialog) {
+    const ModalScript script = print_dialog_script([&](QPrintDialog& dialog) {
         // What a user does: choose the file at the end of the printer list, type its name, press
         // Print. The names are those of the toolkit's dialog on this platform.
         auto* printers = dialog.findChild<QComboBox*>(u"printers"_s);
@@ -119,9 +109,9 @@ void TestForm4PrintUnreachable::printDialogCanPrintToAPdfFile() {
         printable_inches = dialog.printer()->pageLayout().paintRect(QPageLayout::Inch);
     });
 
-    click(form4, "Command10");
+    QVERIFY(click(form4, "Command10"));
 
-    QVERIFY(script.seen);
+    QVERIFY(script.finished());
     QVERIFY(!QToolTip::isVisible());
     QVERIFY(in_front(form4.window));
     QVERIFY(snapshot(form4, run.fields) == before);

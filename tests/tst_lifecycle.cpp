@@ -1,5 +1,7 @@
 #include <string>
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -8,28 +10,14 @@
 #include <QTest>
 #include <QWindow>
 
-#include "screen_harness.h"
+#include "core/staircase.h"
 #include "screens/control_table.h"
+#include "tests/screen_harness.h"
 
 namespace tivorel::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-void click(const QWidget& window, const char* button) {
-    QTest::mouseClick(&control<QPushButton>(window, button), Qt::LeftButton);
-}
-
-// Index of the one optotype image shown, or -1.
-int shown_image(const QWidget& window) {
-    int shown = -1;
-    for (int k = 0; k < 4; ++k) {
-        if (!control<QWidget>(window, "Image1(" + std::to_string(k) + ")").isHidden()) {
-            shown = shown == -1 ? k : -2;
-        }
-    }
-    return shown;
-}
 
 // The title of the other mode screen.
 QString other(const QString& title) {
@@ -56,12 +44,10 @@ protected:
 
 }  // namespace
 
-class TestLifeCycle : public QObject {
+class TestLifeCycle : public ScreenTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { pin_locale(); }
-
     void switchesEndWithOneReturn_data();
     void switchesEndWithOneReturn();
     void topScreenRefusesInputWhileModeScreenIsOpen();
@@ -70,6 +56,7 @@ private slots:
     void endOnTopScreenEndsTheProgram();
     void closingTopScreenEndsTheProgram();
     void modeScreenReopensDesignedWhileItsFieldsLast();
+    void wholeRunTakesVirtualTimeAndTheTestPrinter();
 };
 
 void TestLifeCycle::switchesEndWithOneReturn_data() {
@@ -93,22 +80,22 @@ void TestLifeCycle::switchesEndWithOneReturn() {
     QFETCH(bool, by_close_box);
 
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
     control<QLineEdit>(form1, "Text1").setText(u"450"_s);
     control<QLineEdit>(form1, "Text2").setText(u"60.5"_s);
 
     std::vector<ModalScript::Step> steps(static_cast<std::size_t>(switches),
-                                         [](QWidget& screen) { click(screen, "Command1"); });
+                                         [](QWidget& screen) { QVERIFY(click(screen, "Command1")); });
     steps.push_back([by_close_box](QWidget& screen) {
         if (by_close_box) {
             screen.close();
         } else {
-            click(screen, "Command2");
+            QVERIFY(click(screen, "Command2"));
         }
     });
     ModalScript script(std::move(steps));
-    click(form1, mode_button.toUtf8().constData());
+    QVERIFY(click(form1, mode_button.toUtf8().constData()));
 
     QVERIFY(script.finished());
     QStringList expected{first_screen};
@@ -131,7 +118,7 @@ void TestLifeCycle::switchesEndWithOneReturn() {
 
 void TestLifeCycle::topScreenRefusesInputWhileModeScreenIsOpen() {
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
     QVERIFY(QTest::qWaitForWindowActive(&form1));
     QWindow& top = *form1.windowHandle();
@@ -148,9 +135,9 @@ void TestLifeCycle::topScreenRefusesInputWhileModeScreenIsOpen() {
             QTest::mouseClick(&top, Qt::LeftButton, {}, on_measurement);
             QTest::keyClick(&top, Qt::Key_5);
             QTest::keyClick(&top, Qt::Key_Backspace);
-            click(form2, "Command2");
+            QVERIFY(click(form2, "Command2"));
         }});
-        click(form1, "Command1");
+        QVERIFY(click(form1, "Command1"));
 
         QVERIFY(script.finished());
         QCOMPARE(script.seen(), QStringList{u"Form2"_s});
@@ -169,7 +156,7 @@ void TestLifeCycle::topScreenRefusesInputWhileModeScreenIsOpen() {
     QTest::keyClick(&top, Qt::Key_5);
     QCOMPARE(distance.text(), u"3005"_s);
     distance.setText(u"300"_s);
-    ModalScript again({[](QWidget& form4) { click(form4, "Command2"); }});
+    ModalScript again({[](QWidget& form4) { QVERIFY(click(form4, "Command2")); }});
     QTest::mouseClick(&top, Qt::LeftButton, {}, on_measurement);
     QVERIFY(again.finished());
     QCOMPARE(again.seen(), QStringList{u"Form4"_s});
@@ -190,21 +177,21 @@ void TestLifeCycle::endVanishesEverythingAtOnce() {
     QFETCH(int, switches);
 
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     QPointer<QTimer> pending;
     int rings_at_end = -1;
     std::vector<ModalScript::Step> steps(static_cast<std::size_t>(switches),
-                                         [](QWidget& screen) { click(screen, "Command1"); });
+                                         [](QWidget& screen) { QVERIFY(click(screen, "Command1")); });
     steps.push_back([&](QWidget& screen) {
         // A tick that is due at once, as a timed series or an answer delay would have.
         pending = new QTimer(&screen);
         QObject::connect(pending, &QTimer::timeout, &screen, [&run] { run.bell.ring(); });
         pending->start(0);
         rings_at_end = run.bell.rings;
-        click(screen, "Command3");
+        QVERIFY(click(screen, "Command3"));
     });
     ModalScript script(std::move(steps));
-    click(run.form1(), mode_button.toUtf8().constData());
+    QVERIFY(click(run.form1(), mode_button.toUtf8().constData()));
 
     QVERIFY(script.finished());
     QCOMPARE(script.seen().size(), switches + 1);  // nothing opened after END
@@ -219,8 +206,8 @@ void TestLifeCycle::endVanishesEverythingAtOnce() {
 
 void TestLifeCycle::endOnTopScreenEndsTheProgram() {
     ProgramUnderTest run;
-    run.program.start();
-    click(run.form1(), "Command3");
+    QVERIFY(run.start_shown());
+    QVERIFY(click(run.form1(), "Command3"));
     QCOMPARE(run.exits, 1);
     QVERIFY(!run.form1().isVisible());
     QCOMPARE(run.bell.rings, 0);
@@ -228,8 +215,7 @@ void TestLifeCycle::endOnTopScreenEndsTheProgram() {
 
 void TestLifeCycle::closingTopScreenEndsTheProgram() {
     ProgramUnderTest run;
-    run.program.start();
-    QVERIFY(QTest::qWaitForWindowExposed(&run.form1()));
+    QVERIFY(run.start_shown());
     run.form1().close();
     QCOMPARE(run.exits, 1);
     QVERIFY(run.program.has_ended());
@@ -238,7 +224,7 @@ void TestLifeCycle::closingTopScreenEndsTheProgram() {
 
 void TestLifeCycle::modeScreenReopensDesignedWhileItsFieldsLast() {
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     int last_on_form4 = -1;
     int level_on_reopen = -1;
     int first_on_reopen = -1;
@@ -246,16 +232,16 @@ void TestLifeCycle::modeScreenReopensDesignedWhileItsFieldsLast() {
         [&](QWidget& form4) {
             control<QScrollBar>(form4, "VScroll1").setValue(7);
             last_on_form4 = shown_image(form4);
-            click(form4, "Command1");
+            QVERIFY(click(form4, "Command1"));
         },
-        [&](QWidget& form2) { click(form2, "Command1"); },
+        [&](QWidget& form2) { QVERIFY(click(form2, "Command1")); },
         [&](QWidget& form4) {
             level_on_reopen = control<QScrollBar>(form4, "VScroll1").value();
             first_on_reopen = shown_image(form4);
-            click(form4, "Command2");
+            QVERIFY(click(form4, "Command2"));
         },
     });
-    click(run.form1(), "Command2");
+    QVERIFY(click(run.form1(), "Command2"));
 
     QVERIFY(script.finished());
     QCOMPARE(level_on_reopen, 1);
@@ -263,6 +249,62 @@ void TestLifeCycle::modeScreenReopensDesignedWhileItsFieldsLast() {
     QVERIFY(first_on_reopen >= 0);
     QVERIFY(first_on_reopen != last_on_form4);
     QCOMPARE(run.program.form4_fields().presentation.zenkai, first_on_reopen);
+}
+
+// From the top screen through a timed series, a test and its hard copy to END, with every timer on
+// the test's clock and the hard copy on the test's printer.
+void TestLifeCycle::wholeRunTakesVirtualTimeAndTheTestPrinter() {
+    ProgramUnderTest run;
+    QVERIFY(run.start_shown());
+    QList<qint64> beeps_at;
+    run.bell.on_ring = [&] { beeps_at << run.clock.now(); };
+    QStringList window_system_timers;
+    const auto note_window_system_timers = [&](const QWidget& screen) {
+        for (const QTimer* timer : screen.findChildren<QTimer*>()) {
+            if (timer->objectName().startsWith(u"Timer"_s)) {
+                window_system_timers << timer->objectName();
+            }
+        }
+    };
+    QString result;
+    ModalScript script({
+        [&](QWidget& form2) {
+            note_window_system_timers(form2);
+            QVERIFY(click(form2, "Command8"));
+            control<QLineEdit>(form2, "Text2").setText(u"2"_s);
+            control<QLineEdit>(form2, "Text3").setText(u"1"_s);
+            QVERIFY(click(form2, "Command9"));
+            run.clock.run_for(5000);
+            QVERIFY(click(form2, "Command1"));
+        },
+        [&](QWidget& form4) {
+            note_window_system_timers(form4);
+            for (int answer = 0; answer < 2; ++answer) {
+                QVERIFY(click(form4, "Command8"));
+                run.clock.run_for(kAnswerDelayMs);
+            }
+            result = control<QLabel>(form4, "Label4").text();
+            QVERIFY(click(form4, "Command10"));
+            QVERIFY(click(form4, "Command3"));
+        },
+    });
+
+    QVERIFY(click(run.form1(), "Command1"));
+
+    QVERIFY(script.finished());
+    QCOMPARE(script.seen(), (QStringList{u"Form2"_s, u"Form4"_s}));
+    QCOMPARE(window_system_timers, QStringList());
+    // Form2 opens, its series presents twice a second apart; Form4 opens and presents again after
+    // the first "？".
+    QCOMPARE(beeps_at, (QList<qint64>{0, 1000, 2000, 5000, 5000 + kAnswerDelayMs}));
+    QCOMPARE(result, u"logMAR 1.0超"_s);
+    QCOMPARE(run.printer.asked, 1);
+    QFile pdf(run.folder.filePath(u"form4.pdf"_s));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QCOMPARE(run.exits, 1);
+    QVERIFY(run.program.has_ended());
+    QCOMPARE(mode_screens_alive(), 0);
 }
 
 }  // namespace tivorel::testing

@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "screen_harness.h"
 #include "screens/control_table.h"
+#include "tests/screen_harness.h"
 
 // Where the mode screens open when the computer has more than one monitor: on the one that holds
 // the top screen, where the square was measured. Runs in a private X server, once with a single
@@ -21,10 +21,6 @@ namespace tivorel::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-void click(const QWidget& window, const char* button) {
-    QTest::mouseClick(&control<QPushButton>(window, button), Qt::LeftButton);
-}
 
 QScreen* monitor(int index) {
     return QGuiApplication::screens().value(index);
@@ -69,13 +65,12 @@ QRect e_as_shown(QScreen& monitor, const QRect& designed_e) {
 
 // The box of the one Image1(k) shown, in the coordinates of the X screen.
 QRect shown_e(const QWidget& window) {
-    for (int k = 0; k < 4; ++k) {
-        const auto& image = control<QWidget>(window, "Image1(" + std::to_string(k) + ")");
-        if (image.isVisible()) {
-            return QRect(image.mapToGlobal(QPoint(0, 0)), image.size());
-        }
+    const int shown = shown_image(window);
+    if (shown < 0) {
+        return QRect();
     }
-    return QRect();
+    const auto& image = control<QWidget>(window, image_name(shown));
+    return QRect(image.mapToGlobal(QPoint(0, 0)), image.size());
 }
 
 // Waits until the mode screen is drawn on its monitor, then notes where it is.
@@ -118,12 +113,10 @@ void check_placement(const Opening& opening, int monitor_index) {
 
 }  // namespace
 
-class TestMonitors : public QObject {
+class TestMonitors : public ScreenTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { pin_locale(); }
-
     void modeScreenOpensOnTheTopScreensMonitor_data();
     void modeScreenOpensOnTheTopScreensMonitor();
     void everyOpeningFollowsTheTopScreen();
@@ -156,18 +149,17 @@ void TestMonitors::modeScreenOpensOnTheTopScreensMonitor() {
     QFETCH(int, expected_monitor);
 
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
-    QVERIFY(QTest::qWaitForWindowExposed(&form1));
     put_top_screen(form1, top_screen_centre);
     QTRY_COMPARE(form1.frameGeometry().center(), top_screen_centre);
 
     Opening opening;
     ModalScript script({[&](QWidget& screen) {
         opening = look_at(screen);
-        click(screen, "Command2");
+        QVERIFY(click(screen, "Command2"));
     }});
-    click(form1, mode_button.toUtf8().constData());
+    QVERIFY(click(form1, mode_button.toUtf8().constData()));
 
     QVERIFY(script.finished());
     check_placement(opening, expected_monitor);
@@ -181,9 +173,8 @@ void TestMonitors::everyOpeningFollowsTheTopScreen() {
     const QPoint second = monitor(1)->availableGeometry().center();
 
     ProgramUnderTest run;
-    run.program.start();
+    QVERIFY(run.start_shown());
     Form1& form1 = run.form1();
-    QVERIFY(QTest::qWaitForWindowExposed(&form1));
     put_top_screen(form1, second);
 
     // Each mode screen comes up twice on each monitor: between some of the switches the examiner
@@ -197,13 +188,13 @@ void TestMonitors::everyOpeningFollowsTheTopScreen() {
                 std::ignore =
                     QTest::qWaitFor([&] { return form1.frameGeometry().center() == *move_top_screen_to; });
             }
-            click(screen, button);
+            QVERIFY(click(screen, button));
         };
     };
     ModalScript script({note_then("Command1", std::nullopt), note_then("Command1", first),
                         note_then("Command1", std::nullopt), note_then("Command1", second),
                         note_then("Command2", std::nullopt)});
-    click(form1, "Command1");
+    QVERIFY(click(form1, "Command1"));
 
     QVERIFY(script.finished());
     QCOMPARE(script.seen(), (QStringList{u"Form2"_s, u"Form4"_s, u"Form2"_s, u"Form4"_s, u"Form2"_s}));

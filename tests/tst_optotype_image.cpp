@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "screens/optotype_image.h"
+#include "tests/screen_harness.h"
 
 namespace tivorel::testing {
 namespace {
@@ -22,7 +23,7 @@ bool same(float a, float b) {
 }  // namespace
 
 // Image1(k) as the presentation step drives it: whatever four numbers it is given.
-class TestOptotypeImage : public QObject {
+class TestOptotypeImage : public ScreenTest {
     Q_OBJECT
 
 private slots:

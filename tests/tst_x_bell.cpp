@@ -2,10 +2,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/random_source.h"
-#include "screens/control_table.h"
 #include "screens/form2.h"
 #include "screens/seams.h"
+#include "tests/screen_harness.h"
 
 // After the toolkit's headers: Xlib defines macros that clash with their names.
 #include <X11/XKBlib.h>
@@ -93,7 +92,7 @@ private:
     bool marker_seen_ = false;
 };
 
-class TestXBell : public QObject {
+class TestXBell : public ScreenTest {
     Q_OBJECT
 
 private slots:
@@ -102,9 +101,9 @@ private slots:
         QVERIFY2(bells.ready(), "no X server with the XKB extension");
 
         SystemBell bell;
-        ClockedRandomSource random;
+        ClockedRandomSource random = seeded_random();
         Form2Fields fields;
-        SystemPrinter printer;
+        TestPrinter printer(TestPrinter::Kind::declined);
         const ModeContext context{{bell, random, make_precise_timer, printer, {}},
                                   [] {
                                       return CalibrationTexts{"300", "61", "61"};
@@ -117,9 +116,9 @@ private slots:
         QTRY_COMPARE(bells.rings(), 1);
 
         // "V" changes the level and presents twice; "・" presents once.
-        QTest::mouseClick(&control<QPushButton>(form, "Command6"), Qt::LeftButton);
+        QVERIFY(click(form, "Command6"));
         QTRY_COMPARE(bells.rings(), 3);
-        QTest::mouseClick(&control<QPushButton>(form, "Command5"), Qt::LeftButton);
+        QVERIFY(click(form, "Command5"));
         QTRY_COMPARE(bells.rings(), 4);
 
         bells.ring_marker_and_wait();

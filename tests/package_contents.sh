@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build's install rules, checks its file list and metadata, and
+# unpacks it into ROOT, where the desktop validators check its entry and metainfo.
+# Usage: package_contents.sh CPACK BUILD_DIR VERSION APP_ID ROOT
+set -euo pipefail
+
+cpack=$1
+build=$2
+version=$3
+app_id=$4
+root=$5
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+
+if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "cpack failed"
+fi
+deb=$work/tivorel_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "expected $(basename "$deb"), cpack made: $(cd "$work" && ls -- *.deb)"
+
+echo "files:"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort | tee "$work/files"
+printf '%s\n' \
+  ./usr/bin/tivorel \
+  "./usr/share/applications/$app_id.desktop" \
+  ./usr/share/doc/tivorel/copyright \
+  "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+  "./usr/share/metainfo/$app_id.metainfo.xml" | sort >"$work/expected"
+diff -u "$work/expected" "$work/files" || fail "the package does not hold exactly the expected files"
+
+dpkg-deb -f "$deb"
+[ "$(dpkg-deb -f "$deb" Package)" = tivorel ] || fail "package name is not tivorel"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
+depends=$(dpkg-deb -f "$deb" Depends)
+# The first four come from the libraries the program links; the others it loads by name.
+for needed in libc6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
+  fonts-ipafont-gothic sound-theme-freedesktop libcanberra-pulse; do
+  grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed"
+done
+
+rm -rf "$root"
+dpkg -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
+grep -qx 'Exec=tivorel' "$root/usr/share/applications/$app_id.desktop" ||
+  fail "the desktop entry does not start the installed tivorel"
+[ "$("$root/usr/bin/tivorel" --version)" = "tivorel $version" ] || fail "the unpacked program's version is wrong"
+echo "package $(basename "$deb") checked and unpacked"
