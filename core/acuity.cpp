@@ -20,10 +20,17 @@ std::int16_t difference(Level a, std::int16_t b) {
 }  // namespace
 
 std::string format_fixed(double value, int decimals, std::string_view decimal_mark) {
-    char digits[64];
-    const auto written =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-    std::string text(digits, written.ptr);
+    // The largest double has 309 digits before the mark; the text grows until the number fits.
+    std::string text(32, '\0');
+    for (;;) {
+        const auto written =
+            std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+        if (written.ec == std::errc()) {
+            text.resize(static_cast<std::size_t>(written.ptr - text.data()));
+            break;
+        }
+        text.resize(text.size() * 2);
+    }
     // Rounding may leave "-0.0" for a value just below zero; the chart has no negative values.
     if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
         text.erase(0, 1);

@@ -18,6 +18,9 @@ template <typename... Actions>
 struct Overloaded : Actions... {
     using Actions::operator()...;
 };
+// clang 14 does not deduce an aggregate's arguments by itself.
+template <typename... Actions>
+Overloaded(Actions...) -> Overloaded<Actions...>;
 
 }  // namespace
 

@@ -36,6 +36,8 @@ case $purpose in
       clang-format
       # A private sound server to record the program with, and clicks as a user's.
       pulseaudio pulseaudio-utils xdotool
+      # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
+      clang-14 libclang-rt-14-dev
     )
     ;;
   package) packages+=("${package_tools[@]}") ;;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "core/acuity.h"
+#include "core/decimal_number.h"
 
 namespace tivorel {
 namespace {
@@ -80,6 +82,15 @@ TEST(FormatFixed, WritesALeadingZeroAndNoNegativeZero) {
     EXPECT_EQ(format_fixed(-0.04, 1, "."), "0.0");
     EXPECT_EQ(format_fixed(1.1 - 11 / 10.0, 1, "."), "0.0");
     EXPECT_EQ(format_fixed(7.0, 2, "٫"), "7٫00");
+}
+
+TEST(FormatFixed, WritesEveryDigitOfAHugeNumberAndReadsItBack) {
+    const double largest = std::numeric_limits<double>::max();
+    const std::string text = format_fixed(largest, 2, ",");
+    EXPECT_EQ(text.size(), 309u + 3u);
+    EXPECT_TRUE(text.starts_with("17976931348623157"));
+    EXPECT_TRUE(text.ends_with(",00"));
+    EXPECT_EQ(parse_decimal(text, ","), largest);
 }
 
 }  // namespace
