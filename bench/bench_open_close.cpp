@@ -14,6 +14,7 @@
 
 #include "bench/table.h"
 #include "core/random_source.h"
+#include "screens/control_table.h"
 #include "screens/fonts.h"
 #include "screens/form2.h"
 #include "screens/form4.h"
@@ -77,6 +78,7 @@ void print_memory_row(const std::string& name, const std::function<std::unique_p
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     tivorel::install_japanese_font_fallbacks();
+    tivorel::keep_control_faces_uncached();
     using namespace tivorel;
     bench::ScreenRun run;
     bench::print_memory_row("the manual screen (Form2)",

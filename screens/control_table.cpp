@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPalette>
 #include <QPushButton>
 
@@ -233,6 +234,10 @@ void design_window(QWidget& window, const QString& title, TwipsSize client_area)
     window.setPalette(palette);
     window.setFont(screen_font(kWindowDefaultFont));
     window.resize(pixels(client_area));
+}
+
+void keep_control_faces_uncached() {
+    QPixmapCache::setCacheLimit(0);
 }
 
 }  // namespace tivorel

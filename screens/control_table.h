@@ -78,4 +78,10 @@ void order_tabs(const QWidget& window, std::span<const std::string_view> names);
 // default icon; title (also the object name), white background, client area and default font.
 void design_window(QWidget& window, const QString& title, TwipsSize client_area);
 
+// Qt 6.4's Fusion style caches each button's face under a key made from its palette's serial
+// number, and every opening of a mode screen makes new palettes: the cache drops the old faces
+// but keeps every key for good, some 5 KB an opening. A face costs little to draw each time.
+// Program-wide; call once before the first window.
+void keep_control_faces_uncached();
+
 }  // namespace tivorel

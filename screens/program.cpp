@@ -3,8 +3,8 @@
 #include <utility>
 
 #include <QEventLoop>
-#include <QPixmapCache>
 
+#include "screens/control_table.h"
 #include "screens/fonts.h"
 #include "screens/form1.h"
 #include "screens/form2.h"
@@ -16,10 +16,7 @@ namespace tivorel {
 
 Program::Program(Seams seams) : seams_(std::move(seams)) {
     install_japanese_font_fallbacks();
-    // Qt 6.4's Fusion style caches each button's face under a key made from its palette's serial
-    // number, and every opening of a mode screen makes new palettes: the cache drops the old faces
-    // but keeps every key for good, some 5 KB an opening. A face costs little to draw each time.
-    QPixmapCache::setCacheLimit(0);
+    keep_control_faces_uncached();
     form1_ = std::make_unique<Form1>();
     QObject::connect(form1_.get(), &Form1::mode_screen_wanted, form1_.get(),
                      [this](ModeScreen screen) { run_mode_screens(screen); });
