@@ -62,3 +62,17 @@ fresh_dir() {
 check_socket_path() {
     (($(printf %s "$1" | wc -c) <= 107)) || die "$1 is too long for a socket path"
 }
+
+# The command line both server scripts take: start|stop DIR, calling the script's own `start` and
+# `stop_server`.
+run_server_command() {
+    [[ $# -eq 2 && -n $2 ]] || usage
+    local dir
+    dir=$(realpath -m -- "$2")
+    [[ $dir != / ]] || die "refusing to use /"
+    case $1 in
+    start) start "$dir" ;;
+    stop) stop_server "$dir" ;;
+    *) usage ;;
+    esac
+}

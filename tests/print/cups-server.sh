@@ -150,11 +150,4 @@ start() {
     echo "PDF folder: $dir/pdf"
 }
 
-[[ $# -eq 2 && -n $2 ]] || usage
-dir=$(realpath -m -- "$2")
-[[ $dir != / ]] || die "refusing to use /"
-case $1 in
-start) start "$dir" ;;
-stop) stop_server "$dir" ;;
-*) usage ;;
-esac
+run_server_command "$@"

@@ -76,11 +76,4 @@ start() {
     echo "record with: parec -d $sink.monitor"
 }
 
-[[ $# -eq 2 && -n $2 ]] || usage
-dir=$(realpath -m -- "$2")
-[[ $dir != / ]] || die "refusing to use /"
-case $1 in
-start) start "$dir" ;;
-stop) stop_server "$dir" ;;
-*) usage ;;
-esac
+run_server_command "$@"
