@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QPushButton>
 
 #include "assets/answer_picture.h"
