@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "bench/screen_context.h"
 #include "bench/table.h"
 #include "core/random_source.h"
 #include "screens/control_table.h"
@@ -37,11 +38,7 @@ struct ScreenRun {
     SystemBell bell;
     ClockedRandomSource random;
     SystemPrinter printer;
-    ModeContext context{{bell, random, make_precise_timer, printer, {}},
-                        [] {
-                            return CalibrationTexts{"300", "61", "61"};
-                        },
-                        [] {}};
+    ModeContext context = designed_context(bell, random, printer);
     Form2Fields form2;
     Form4Fields form4;
 };

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "assets/optotype.h"
+#include "bench/screen_context.h"
 #include "bench/table.h"
 #include "core/acuity.h"
 #include "core/geometry.h"
@@ -86,11 +87,7 @@ struct Screens {
     std::unique_ptr<Form4> form4;
 
     ModeContext context(TimerFactory make_timer) {
-        return {{bell, random, std::move(make_timer), printer, {}},
-                [] {
-                    return CalibrationTexts{"300", "61", "61"};
-                },
-                [] {}};
+        return designed_context(bell, random, printer, std::move(make_timer));
     }
 
     Screens() {

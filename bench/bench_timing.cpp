@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "bench/screen_context.h"
 #include "bench/table.h"
 #include "core/random_source.h"
 #include "screens/control_table.h"
@@ -84,11 +85,7 @@ struct ScreenRun {
     StopwatchBell bell;
     ClockedRandomSource random;
     SystemPrinter printer;
-    ModeContext context{{bell, random, make_precise_timer, printer, {}},
-                        [] {
-                            return CalibrationTexts{"300", "61", "61"};
-                        },
-                        [] {}};
+    ModeContext context = designed_context(bell, random, printer);
 };
 
 // Answers on Form4, right and wrong in turn so that the test never ends; each answer presents
