@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -140,6 +141,17 @@ void paint_pending(QWidget& window) {
     QCoreApplication::sendEvent(&window, &request);
 }
 
+// The examiner and the tested person press these buttons with the pointer, so the pointer rests
+// over the button pressed, as in real use: the toolkit does more when the pointer last acted in the
+// window (docs/performance.md). The press itself is the button's signal, as a click ends.
+void rest_pointer_on(QWidget& button) {
+    button.window()->raise();
+    QCursor::setPos(button.mapToGlobal(button.rect().center()));
+    if (!QTest::qWaitFor([&button] { return button.underMouse(); })) {
+        qFatal("the pointer did not reach %s", qUtf8Printable(button.objectName()));
+    }
+}
+
 // One presentation on a mode screen, in two parts: what leads to it, untimed, and the step itself.
 struct PresentationAction {
     std::function<void()> lead_in;
@@ -149,6 +161,7 @@ struct PresentationAction {
 // "・" presents once.
 PresentationAction form2_presentation() {
     QPushButton* again = &control<QPushButton>(*screens().form2, "Command5");
+    rest_pointer_on(*again);
     return {[] {}, [again] { emit again->clicked(); }};
 }
 
@@ -162,6 +175,7 @@ PresentationAction form4_presentation() {
         images.push_back(&control<QWidget>(*s.form4, "Image1(" + std::to_string(k) + ")"));
         answers.push_back(&control<QPushButton>(*s.form4, "Command" + std::to_string(4 + k)));
     }
+    rest_pointer_on(*answers.front());
     auto correct = std::make_shared<bool>(true);
     const auto lead_in = [images, answers, correct] {
         int shown = 0;
@@ -230,6 +244,7 @@ void BM_v_press(benchmark::State& state) {
     Form2& form2 = *screens().form2;
     QPushButton& smaller = control<QPushButton>(form2, "Command6");
     QPushButton& larger = control<QPushButton>(form2, "Command4");
+    rest_pointer_on(smaller);
     bool down = true;
     for (auto _ : state) {
         QTest::mouseClick(down ? &smaller : &larger, Qt::LeftButton);
