@@ -65,7 +65,8 @@ protected:
             ++frames;
             int shown = 0;
             for (int k = 0; k < kOrientationCount; ++k) {
-                shown += control<QWidget>(window_, "Image1(" + std::to_string(k) + ")").isVisible() ? 1 : 0;
+                const auto& image = control<OptotypeImage>(window_, "Image1(" + std::to_string(k) + ")");
+                shown += image.isVisible() && image.shown() ? 1 : 0;
             }
             frames_without_one_e += shown == 1 ? 0 : 1;
         }
@@ -169,17 +170,17 @@ PresentationAction form2_presentation() {
 // same level without end.
 PresentationAction form4_presentation() {
     Screens& s = screens();
-    std::vector<QWidget*> images;
+    std::vector<OptotypeImage*> images;
     std::vector<QPushButton*> answers;
     for (int k = 0; k < kOrientationCount; ++k) {
-        images.push_back(&control<QWidget>(*s.form4, "Image1(" + std::to_string(k) + ")"));
+        images.push_back(&control<OptotypeImage>(*s.form4, "Image1(" + std::to_string(k) + ")"));
         answers.push_back(&control<QPushButton>(*s.form4, "Command" + std::to_string(4 + k)));
     }
     rest_pointer_on(*answers.front());
     auto correct = std::make_shared<bool>(true);
     const auto lead_in = [images, answers, correct] {
         int shown = 0;
-        while (shown < kOrientationCount - 1 && images[static_cast<std::size_t>(shown)]->isHidden()) {
+        while (shown < kOrientationCount - 1 && !images[static_cast<std::size_t>(shown)]->shown()) {
             ++shown;
         }
         const int answer = *correct ? shown : (shown + 1) % kOrientationCount;

@@ -21,6 +21,7 @@
 #include "screens/fonts.h"
 #include "screens/form2.h"
 #include "screens/form4.h"
+#include "screens/optotype_image.h"
 #include "screens/window_timer.h"
 
 namespace tivorel::bench {
@@ -100,7 +101,7 @@ TickErrors answer_delays() {
     for (int i = 0; i < kTicks; ++i) {
         int shown = 0;
         while (shown < kOrientationCount - 1 &&
-               control<QWidget>(form4, "Image1(" + std::to_string(shown) + ")").isHidden()) {
+               !control<OptotypeImage>(form4, "Image1(" + std::to_string(shown) + ")").shown()) {
             ++shown;
         }
         const int answer = i % 2 == 0 ? shown : (shown + 1) % kOrientationCount;

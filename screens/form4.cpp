@@ -104,7 +104,7 @@ Form4::Form4(Form4Fields& fields, const ModeContext& context)
     // Made after the labels and the panel, so the E lies over them; buttons and the text field
     // still lie over the E.
     images_ = make_optotype_images(*this, kImagePlace);
-    images_[kUp]->show();
+    images_[kUp]->set_shown(true);
     level_holder_ = &make_level_holder(*this, kLevelHolderPlace);
     distance_ = &control<QLineEdit>(*this, "Text1");
     set_presentation_controls({.level = level_holder_, .distance = distance_, .images = images_});
@@ -154,8 +154,7 @@ std::string Form4::decimal_mark() const {
 }
 
 bool Form4::image_visible(Orientation image) const {
-    // Not isVisible(): the first presentation runs before the window is shown.
-    return !images_.at(static_cast<std::size_t>(image))->isHidden();
+    return images_.at(static_cast<std::size_t>(image))->shown();
 }
 
 void Form4::present() {

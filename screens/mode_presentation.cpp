@@ -51,7 +51,7 @@ OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed) 
     for (Orientation k = 0; k < kOrientationCount; ++k) {
         auto* image = new OptotypeImage(k, designed, &window);
         image->setObjectName(QStringLiteral("Image1(%1)").arg(k));
-        image->hide();
+        image->set_shown(false);
         images[static_cast<std::size_t>(k)] = image;
     }
     return images;
@@ -74,8 +74,14 @@ std::string ModeScreenPresentation::decimal_mark() const {
 }
 
 void ModeScreenPresentation::set_distance_text(const std::string& text) {
-    controls_.distance->setText(to_qstring(text));
-    fit_text(*controls_.distance, designed_distance_font_);
+    const QString distance = to_qstring(text);
+    controls_.distance->setText(distance);
+    // The fit depends on the text alone, as the field's size and font never change; measuring the
+    // text again at every presentation was most of the step's work.
+    if (distance != fitted_distance_) {
+        fit_text(*controls_.distance, designed_distance_font_);
+        fitted_distance_ = distance;
+    }
     // Should it still not fit, the leading digits are the ones in view.
     controls_.distance->home(false);
 }
@@ -93,7 +99,7 @@ void ModeScreenPresentation::show_level_caption(LevelCaption which) {
 }
 
 void ModeScreenPresentation::hide_image(Orientation k) {
-    image(k).hide();
+    image(k).set_shown(false);
 }
 
 void ModeScreenPresentation::set_image_height(Orientation k, float twips) {
@@ -113,7 +119,7 @@ void ModeScreenPresentation::set_image_top(Orientation k, float twips) {
 }
 
 void ModeScreenPresentation::show_image(Orientation k) {
-    image(k).show();
+    image(k).set_shown(true);
 }
 
 void ModeScreenPresentation::beep() {

@@ -31,7 +31,7 @@ QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place);
 // Shows the whole text of a fixed-size field, in a smaller size of its designed font if need be.
 void fit_text(QLineEdit& field, const QFont& designed);
 
-// Image1(0) .. Image1(3) at their designed place, all hidden.
+// Image1(0) .. Image1(3) at their designed place, all hidden (OptotypeImage::shown).
 OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed);
 
 // The presentation step's view of a mode screen: its controls, the bell, the top screen's fields
@@ -62,6 +62,7 @@ private:
     PresentationControls controls_;
     ModeContext context_;
     QFont designed_distance_font_;
+    QString fitted_distance_;  // the distance text the field's font was last fitted to
 };
 
 }  // namespace tivorel

@@ -47,24 +47,36 @@ OptotypeImage::OptotypeImage(Orientation orientation, const TwipsRect& designed,
     place();
 }
 
+void OptotypeImage::set_shown(bool shown) {
+    if (shown == shown_) {
+        return;
+    }
+    shown_ = shown;
+    // The box of a hidden image may have changed since it was last placed.
+    if (shown_) {
+        place();
+    }
+    update();
+}
+
 void OptotypeImage::set_twips_height(float twips) {
     height_ = twips;
-    place();
+    place_if_shown();
 }
 
 void OptotypeImage::set_twips_width(float twips) {
     width_ = twips;
-    place();
+    place_if_shown();
 }
 
 void OptotypeImage::set_twips_left(float twips) {
     left_ = twips;
-    place();
+    place_if_shown();
 }
 
 void OptotypeImage::set_twips_top(float twips) {
     top_ = twips;
-    place();
+    place_if_shown();
 }
 
 QRectF OptotypeImage::pixel_box() const {
@@ -78,11 +90,18 @@ void OptotypeImage::place() {
     update();
 }
 
+void OptotypeImage::place_if_shown() {
+    // A presentation gives the four numbers one by one: a hidden image is placed once, when shown.
+    if (shown_) {
+        place();
+    }
+}
+
 void OptotypeImage::paintEvent(QPaintEvent* event) {
     const QRectF box = pixel_box();
     // Only what the window shows is ever drawn, however large the box.
     const QRect exposed = event->rect() & parentWidget()->rect().translated(-pos());
-    if (box.isEmpty() || exposed.isEmpty()) {
+    if (!shown_ || box.isEmpty() || exposed.isEmpty()) {
         return;
     }
     QPainter painter(this);

@@ -22,11 +22,20 @@ QRectF image_pixel_box(const OptotypeGeometry& twips, double pixel_ratio);
 // step gives in fractional twips of the window. The box is kept exactly as given and mapped to
 // whole device pixels; the window clips what lies outside it. A box of no size, or one with an
 // infinite or undefined number, shows nothing; no value is an error.
+//
+// Whether the image shows its E is its own state, not the widget's visibility: the widget stays
+// on screen with its window and paints nothing while hidden. Showing a widget makes the toolkit
+// ask the X server where the pointer is, a round trip in every presentation while the pointer
+// rests on the window (docs/performance.md).
 class OptotypeImage final : public QWidget {
 public:
     OptotypeImage(Orientation orientation, const TwipsRect& designed, QWidget* parent);
 
     Orientation orientation() const { return orientation_; }
+
+    // Shown when made. A hidden image keeps the box it is given and takes it when shown again.
+    void set_shown(bool shown);
+    bool shown() const { return shown_; }
 
     void set_twips_height(float twips);
     void set_twips_width(float twips);
@@ -48,12 +57,14 @@ protected:
 
 private:
     void place();
+    void place_if_shown();
 
     Orientation orientation_;
     float height_;
     float width_;
     float left_;
     float top_;
+    bool shown_ = true;
 };
 
 }  // namespace tivorel

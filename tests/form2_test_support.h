@@ -52,7 +52,7 @@ inline Shown look_at(const QWidget& window, qint64 now) {
     shown.at_ms = now;
     shown.level = control<QScrollBar>(window, "VScroll1").value();
     for (int k = 0; k < kOrientationCount; ++k) {
-        shown.images_visible += control<QWidget>(window, image_name(k)).isHidden() ? 0 : 1;
+        shown.images_visible += is_shown(control<QWidget>(window, image_name(k))) ? 1 : 0;
     }
     shown.image = shown_image(window);
     if (shown.image >= 0) {

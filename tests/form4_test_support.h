@@ -169,7 +169,7 @@ inline Form4Snapshot snapshot(QWidget& form4, const Form4Fields& fields) {
     }
     for (const QWidget* child : form4.findChildren<QWidget*>()) {
         // A tool tip is a window of its own.
-        if (!child->isHidden() && !child->isWindow()) {
+        if (is_shown(*child) && !child->isWindow()) {
             taken.shown_controls << child->objectName();
         }
     }

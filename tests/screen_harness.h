@@ -27,6 +27,7 @@
 #include "screens/field_mark.h"
 #include "screens/fonts.h"
 #include "screens/form1.h"
+#include "screens/optotype_image.h"
 #include "screens/program.h"
 #include "screens/seams.h"
 #include "tests/test_printer.h"
@@ -98,11 +99,17 @@ inline std::string image_name(int orientation) {
     return "Image1(" + std::to_string(orientation) + ")";
 }
 
+// Whether a control is among what its window shows: an image of the E shows it only while told to.
+inline bool is_shown(const QWidget& control) {
+    const auto* image = dynamic_cast<const OptotypeImage*>(&control);
+    return !control.isHidden() && (image == nullptr || image->shown());
+}
+
 // The one E shown; -1 when none is, -2 when more than one is.
 inline int shown_image(const QWidget& window) {
     int shown = -1;
     for (int k = 0; k < kOrientationCount; ++k) {
-        if (!control<QWidget>(window, image_name(k)).isHidden()) {
+        if (is_shown(control<QWidget>(window, image_name(k)))) {
             shown = shown == -1 ? k : -2;
         }
     }

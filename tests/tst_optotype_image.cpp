@@ -20,6 +20,17 @@ bool same(float a, float b) {
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
+bool has_black(const QImage& picture) {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) | kBlack) == kBlack) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // Image1(k) as the presentation step drives it: whatever four numbers it is given.
@@ -29,6 +40,7 @@ class TestOptotypeImage : public ScreenTest {
 private slots:
     void boxIsKeptAndMappedToWholePixels_data();
     void boxIsKeptAndMappedToWholePixels();
+    void hiddenImageDrawsNothingAndIsShownAtItsNewBox();
 };
 
 void TestOptotypeImage::boxIsKeptAndMappedToWholePixels_data() {
@@ -93,6 +105,30 @@ void TestOptotypeImage::boxIsKeptAndMappedToWholePixels() {
     const QImage shown = window.grab().toImage();
     QCOMPARE(shown.pixel(380, 340), at_centre);
     QCOMPARE(shown.pixel(10, 600), far_corner);
+}
+
+// As a presentation drives it: hidden, given the next box while hidden, then shown.
+void TestOptotypeImage::hiddenImageDrawsNothingAndIsShownAtItsNewBox() {
+    QWidget window;
+    window.resize(1060, 654);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(Qt::white));
+    OptotypeImage image(kUp, {4200, 3000, 3780, 3780}, &window);
+    QVERIFY(has_black(window.grab().toImage()));
+
+    image.set_shown(false);
+    QVERIFY(!has_black(window.grab().toImage()));
+    image.set_twips_height(2565.4426f);
+    image.set_twips_width(2565.4426f);
+    image.set_twips_left(4417.2788f);
+    image.set_twips_top(3817.2788f);
+    QVERIFY(!has_black(window.grab().toImage()));
+
+    image.set_shown(true);
+    QCOMPARE(image.geometry(), QRect(294, 254, 171, 171));
+    const QImage shown = window.grab().toImage();
+    QCOMPARE(shown.pixel(380, 340), kBlack);
+    QVERIFY(!has_black(shown.copy(0, 0, 294, 654)));  // nothing left of the new box
 }
 
 }  // namespace tivorel::testing

@@ -36,7 +36,8 @@ protected:
         if (event->type() == QEvent::Paint) {
             std::vector<int> shown;
             for (int k = 0; k < kOrientationCount; ++k) {
-                if (control<QWidget>(window_, image_name(k)).isVisible()) {
+                const auto& image = control<QWidget>(window_, image_name(k));
+                if (image.isVisible() && is_shown(image)) {
                     shown.push_back(k);
                 }
             }

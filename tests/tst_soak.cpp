@@ -319,7 +319,7 @@ private:
         int visible = 0;
         for (int k = 0; k < kOrientationCount; ++k) {
             auto& image = control<OptotypeImage>(*screen, "Image1(" + std::to_string(k) + ")");
-            if (!image.isHidden()) {
+            if (is_shown(image)) {
                 shown = &image;
                 ++visible;
             }
