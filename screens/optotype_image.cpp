@@ -52,11 +52,8 @@ void OptotypeImage::set_shown(bool shown) {
         return;
     }
     shown_ = shown;
-    // The box of a hidden image may have changed since it was last placed.
-    if (shown_) {
-        place();
-    }
-    update();
+    // Takes the box given while hidden, and repaints the box shown or left.
+    place();
 }
 
 void OptotypeImage::set_twips_height(float twips) {
