@@ -52,28 +52,27 @@ void OptotypeImage::set_shown(bool shown) {
         return;
     }
     shown_ = shown;
-    // Takes the box given while hidden, and repaints the box shown or left.
     place();
 }
 
 void OptotypeImage::set_twips_height(float twips) {
     height_ = twips;
-    place_if_shown();
+    place();
 }
 
 void OptotypeImage::set_twips_width(float twips) {
     width_ = twips;
-    place_if_shown();
+    place();
 }
 
 void OptotypeImage::set_twips_left(float twips) {
     left_ = twips;
-    place_if_shown();
+    place();
 }
 
 void OptotypeImage::set_twips_top(float twips) {
     top_ = twips;
-    place_if_shown();
+    place();
 }
 
 QRectF OptotypeImage::pixel_box() const {
@@ -82,23 +81,17 @@ QRectF OptotypeImage::pixel_box() const {
 }
 
 void OptotypeImage::place() {
-    // Intersecting first keeps every number that becomes an int within range.
-    setGeometry((pixel_box() & kVisibleArea).toAlignedRect());
+    // A hidden image takes no room, so that showing it repaints its new box alone. Intersecting
+    // first keeps every number that becomes an int within range.
+    setGeometry(shown_ ? (pixel_box() & kVisibleArea).toAlignedRect() : QRect());
     update();
-}
-
-void OptotypeImage::place_if_shown() {
-    // A presentation gives the four numbers one by one: a hidden image is placed once, when shown.
-    if (shown_) {
-        place();
-    }
 }
 
 void OptotypeImage::paintEvent(QPaintEvent* event) {
     const QRectF box = pixel_box();
     // Only what the window shows is ever drawn, however large the box.
     const QRect exposed = event->rect() & parentWidget()->rect().translated(-pos());
-    if (!shown_ || box.isEmpty() || exposed.isEmpty()) {
+    if (box.isEmpty() || exposed.isEmpty()) {
         return;
     }
     QPainter painter(this);

@@ -24,9 +24,9 @@ QRectF image_pixel_box(const OptotypeGeometry& twips, double pixel_ratio);
 // infinite or undefined number, shows nothing; no value is an error.
 //
 // Whether the image shows its E is its own state, not the widget's visibility: the widget stays
-// on screen with its window and paints nothing while hidden. Showing a widget makes the toolkit
-// ask the X server where the pointer is, a round trip in every presentation while the pointer
-// rests on the window (docs/performance.md).
+// shown with its window and takes no room while its E is hidden. Showing a widget makes the
+// toolkit ask the X server where the pointer is, a round trip in every presentation while the
+// pointer rests on the window (docs/performance.md).
 class OptotypeImage final : public QWidget {
 public:
     OptotypeImage(Orientation orientation, const TwipsRect& designed, QWidget* parent);
@@ -57,7 +57,6 @@ protected:
 
 private:
     void place();
-    void place_if_shown();
 
     Orientation orientation_;
     float height_;
