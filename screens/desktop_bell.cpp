@@ -34,8 +34,8 @@ class SoundPlayer {
 public:
     explicit SoundPlayer(std::function<void()> play_failed) : play_failed_(std::move(play_failed)) {}
 
-    // Queues a sound for a ring now; false while the player is still connecting or stuck on the
-    // server.
+    // Queues a sound for a ring now; false until the player has connected, and while it is stuck
+    // on the server.
     bool request() {
         const std::scoped_lock lock(mutex_);
         const auto now = Clock::now();
@@ -120,7 +120,7 @@ private:
     std::condition_variable finished_changed_;
     std::function<void()> play_failed_;
     std::deque<Clock::time_point> rings_;
-    // The first connection to the server, which may never end, is under way.
+    // The first connection to the server, which may never end, is not made yet.
     bool connecting_ = true;
     // Set while the thread plays a sound.
     std::optional<Clock::time_point> busy_since_;
@@ -133,16 +133,24 @@ DesktopBell::DesktopBell(Bell& fallback)
       player_(std::make_shared<SoundPlayer>([this] {
           QMetaObject::invokeMethod(
               &fallback_receiver_, [this] { fallback_.ring(); }, Qt::QueuedConnection);
-      })),
-      thread_([player = player_] { player->run(); }) {}
+      })) {}
 
 DesktopBell::~DesktopBell() {
+    if (!thread_.joinable()) {
+        return;
+    }
     if (player_->stop()) {
         thread_.join();
     } else {
         // Stuck in a call to a server that does not answer; the player outlives us and ends with
         // the process.
         thread_.detach();
+    }
+}
+
+void DesktopBell::connect_to_sound_server() {
+    if (!thread_.joinable()) {
+        thread_ = std::thread([player = player_] { player->run(); });
     }
 }
 
