@@ -1,6 +1,7 @@
 #include "screens/desktop_bell.h"
 
 #include <QDebug>
+#include <QLibrary>
 #include <QMetaObject>
 
 #include <canberra.h>
@@ -25,6 +26,42 @@ constexpr auto kFinishTimeout = std::chrono::seconds(1);
 // The window system's bell in the sound theme: desktops let the user choose the sound for this
 // name, and the freedesktop theme, which has no sound of that name, plays its "bell".
 constexpr const char* kEventId = "bell-window-system";
+
+// The calls the player makes into libcanberra. The player thread loads the library by name
+// instead of the program linking it: it brings half a dozen libraries (the Vorbis and Ogg codecs
+// among them) that would otherwise all be loaded before the program's first frame.
+struct Canberra {
+    decltype(ca_context_create)* create;
+    decltype(ca_context_change_props)* change_props;
+    decltype(ca_context_open)* open;
+    decltype(ca_context_play)* play;
+    decltype(ca_context_destroy)* destroy;
+    decltype(ca_strerror)* error_text;
+};
+
+template <typename Function>
+Function* resolve(QLibrary& library, const char* name) {
+    return reinterpret_cast<Function*>(library.resolve(name));
+}
+
+// The library stays loaded for the rest of the run.
+std::optional<Canberra> load_canberra() {
+    QLibrary library(QStringLiteral("canberra"), 0);
+    const Canberra canberra{
+        resolve<decltype(ca_context_create)>(library, "ca_context_create"),
+        resolve<decltype(ca_context_change_props)>(library, "ca_context_change_props"),
+        resolve<decltype(ca_context_open)>(library, "ca_context_open"),
+        resolve<decltype(ca_context_play)>(library, "ca_context_play"),
+        resolve<decltype(ca_context_destroy)>(library, "ca_context_destroy"),
+        resolve<decltype(ca_strerror)>(library, "ca_strerror"),
+    };
+    if (canberra.create == nullptr || canberra.change_props == nullptr || canberra.open == nullptr ||
+        canberra.play == nullptr || canberra.destroy == nullptr || canberra.error_text == nullptr) {
+        qWarning("Tivorel: the desktop's sounds are not available: %s", qUtf8Printable(library.errorString()));
+        return std::nullopt;
+    }
+    return canberra;
+}
 
 }  // namespace
 
@@ -58,12 +95,13 @@ public:
     }
 
     void run() {
+        canberra_ = load_canberra();
         ca_context* context = nullptr;
-        if (ca_context_create(&context) == CA_SUCCESS) {
-            ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "Tivorel", CA_PROP_APPLICATION_ID,
+        if (canberra_ && canberra_->create(&context) == CA_SUCCESS) {
+            canberra_->change_props(context, CA_PROP_APPLICATION_NAME, "Tivorel", CA_PROP_APPLICATION_ID,
                                     "tivorel", nullptr);
             // Connecting now spares the first presentation the wait; a failure shows at each play.
-            ca_context_open(context);
+            canberra_->open(context);
         }
         std::unique_lock lock(mutex_);
         connecting_ = false;
@@ -89,7 +127,7 @@ public:
         }
         lock.unlock();
         if (context != nullptr) {
-            ca_context_destroy(context);
+            canberra_->destroy(context);
         }
         lock.lock();
         finished_ = true;
@@ -97,11 +135,11 @@ public:
     }
 
 private:
-    static int play(ca_context* context) {
+    int play(ca_context* context) const {
         if (context == nullptr) {
-            return CA_ERROR_OOM;
+            return CA_ERROR_NOTAVAILABLE;
         }
-        return ca_context_play(context, 0, CA_PROP_EVENT_ID, kEventId, CA_PROP_EVENT_DESCRIPTION,
+        return canberra_->play(context, 0, CA_PROP_EVENT_ID, kEventId, CA_PROP_EVENT_DESCRIPTION,
                                "Presentation", nullptr);
     }
 
@@ -109,7 +147,7 @@ private:
     void report_failure(int result, Clock::time_point ring_time) {
         if (Clock::now() - ring_time > kLate) {
             qWarning("Tivorel: the alert sound failed too late for its presentation: %s",
-                     ca_strerror(result));
+                     canberra_ ? canberra_->error_text(result) : "no libcanberra");
         } else if (play_failed_) {
             play_failed_();
         }
@@ -120,6 +158,8 @@ private:
     std::condition_variable finished_changed_;
     std::function<void()> play_failed_;
     std::deque<Clock::time_point> rings_;
+    // Set by the player thread before it takes any ring.
+    std::optional<Canberra> canberra_;
     // The first connection to the server, which may never end, is not made yet.
     bool connecting_ = true;
     // Set while the thread plays a sound.
