@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QWidget>
@@ -22,10 +23,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // The toolkit paints the whole frame and hands it over before it takes the next event.
+            // The toolkit paints the whole frame and sends it before it takes the next event; the
+            // round trip to the window system then waits until the system has put it up.
             QMetaObject::invokeMethod(
                 this,
                 [this] {
+                    QGuiApplication::sync();
                     call_();
                     deleteLater();
                 },
