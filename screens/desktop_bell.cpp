@@ -84,6 +84,11 @@ public:
         return true;
     }
 
+    bool connecting() {
+        const std::scoped_lock lock(mutex_);
+        return connecting_;
+    }
+
     // Ends the thread after its current call; reports no failure from then on. True when the
     // thread finished within the timeout.
     bool stop() {
@@ -192,6 +197,10 @@ void DesktopBell::connect_to_sound_server() {
     if (!thread_.joinable()) {
         thread_ = std::thread([player = player_] { player->run(); });
     }
+}
+
+bool DesktopBell::connecting() const {
+    return player_->connecting();
 }
 
 void DesktopBell::ring() {

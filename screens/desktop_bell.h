@@ -27,6 +27,8 @@ public:
     // Starts the thread that loads the sound library and connects to the server. Called once the
     // first window is on the screen, so that the program's start does not wait for either.
     void connect_to_sound_server();
+    // True until the first connection is made or has failed: rings meanwhile go to the fallback.
+    bool connecting() const;
 
     void ring() override;
 
