@@ -71,6 +71,7 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool started() { return program_.waitForStarted(kToolTimeoutMs); }
+    qint64 processId() const { return program_.processId(); }
 
     // Waits for the window with this title; false when it does not come.
     bool waitForWindow(const QString& title) {
@@ -103,13 +104,14 @@ private:
     QString window_;
 };
 
-// One thing a user does and the presentations it makes: sounds started, bursts heard (the two
-// sounds of a level step start together and are heard as one).
+// One thing a user does, the presentations it makes (one sound started for each) and the fewest
+// separate bursts they are heard as: the two sounds of a level step start together and are
+// heard as one, or as two when the second comes a little later.
 struct Step {
     const char* what;
     std::function<void(RunningProgram&)> act;
     int presentations;
-    int bursts;
+    int fewest_bursts;
 };
 
 QList<Step> manualModeSteps() {
@@ -157,28 +159,35 @@ private slots:
         SinkRecording recording(sink);
         QTRY_VERIFY_WITH_TIMEOUT(started.isListening(), kSoundTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(recording.isFlowing(), kSoundTimeoutMs);
-        const int recorded_streams = started.count();
 
         RunningProgram program(qEnvironmentVariable("PULSE_SERVER"));
         QVERIFY(program.started());
-        int presentations = 0;
-        int bursts = 0;
+        // Until it has reached the server the program rings the X bell, as it should; a user
+        // takes longer than that to find the first button.
+        QTRY_VERIFY_WITH_TIMEOUT(sound_test::isClient(program.processId()), kSoundTimeoutMs);
         for (const Step& step : manualModeSteps()) {
+            const int streams_before = started.count();
+            const int bursts_before = burstsHeard(recording);
+            qInfo("%s", step.what);
             step.act(program);
             if (QTest::currentTestFailed()) {
                 return;
             }
-            presentations += step.presentations;
-            bursts += step.bursts;
-            QTRY_COMPARE_WITH_TIMEOUT(started.count() - recorded_streams, presentations, kSoundTimeoutMs);
-            QTRY_COMPARE_WITH_TIMEOUT(burstsHeard(recording), bursts, kSoundTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(started.count() - streams_before, step.presentations, kSoundTimeoutMs);
+            // Every sound played out and heard, then a silence that sets the next sound apart.
+            QTRY_COMPARE_WITH_TIMEOUT(started.playing(), 0, kSoundTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(burstsHeard(recording) - bursts_before >= step.fewest_bursts,
+                                     kSoundTimeoutMs);
             QTRY_VERIFY_WITH_TIMEOUT(endsInSilence(recording.samples(), SinkRecording::kSampleRate),
                                      kSoundTimeoutMs);
+            QVERIFY2(burstsHeard(recording) - bursts_before <= step.presentations, step.what);
             QVERIFY2(rungSoFar() == rung_before, step.what);
         }
+        const int streams = started.count();
+        const int bursts = burstsHeard(recording);
         program.click(kEnd);
         QVERIFY(program.endsCleanly());
-        QCOMPARE(started.count() - recorded_streams, presentations);
+        QCOMPARE(started.count(), streams);
         QCOMPARE(burstsHeard(recording), bursts);
     }
 

@@ -19,6 +19,8 @@ constexpr int kSoundLevel = 1036;
 // The envelope is the peak of each 10 ms.
 constexpr double kEnvelopeStep = 0.01;
 constexpr double kShortestGap = 0.2;
+// Twice the gap: a sound that follows within a few hundredths of a second still stands apart.
+constexpr double kSilenceBeforeNext = 2 * kShortestGap;
 
 void stopProcess(QProcess& process) {
     if (process.state() == QProcess::NotRunning) {
@@ -86,25 +88,41 @@ int StartedSounds::count() {
     return count_;
 }
 
+int StartedSounds::playing() {
+    read();
+    return playing_;
+}
+
 void StartedSounds::read() {
     pending_ += pactl_.readAllStandardOutput();
     qsizetype end = 0;
     while ((end = pending_.indexOf('\n')) >= 0) {
         const QByteArray line = pending_.left(end);
         pending_.remove(0, end + 1);
-        // Lines read "Event 'new' on sink-input #12".
-        if (!line.startsWith("Event 'new' on ")) {
-            continue;
-        }
-        listening_ = true;
-        if (line.contains(" sink-input #")) {
-            ++count_;
+        // Lines read "Event 'new' on sink-input #12" and "Event 'remove' on sink-input #12".
+        const bool stream = line.contains(" on sink-input #");
+        if (line.startsWith("Event 'new' on ")) {
+            listening_ = true;
+            count_ += stream ? 1 : 0;
+            playing_ += stream ? 1 : 0;
+        } else if (stream && line.startsWith("Event 'remove' on ")) {
+            --playing_;
         }
     }
 }
 
+bool isClient(qint64 pid) {
+    QProcess pactl;
+    pactl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    pactl.start(u"pactl"_s, {u"list"_s, u"clients"_s});
+    if (!pactl.waitForFinished(kStopTimeoutMs) || pactl.exitCode() != 0) {
+        return false;
+    }
+    return pactl.readAllStandardOutput().contains(u"application.process.id = \"%1\""_s.arg(pid).toUtf8());
+}
+
 bool endsInSilence(std::span<const std::int16_t> samples, int sample_rate) {
-    const auto gap = static_cast<std::size_t>(sample_rate * kShortestGap);
+    const auto gap = static_cast<std::size_t>(sample_rate * kSilenceBeforeNext);
     if (samples.size() < gap) {
         return false;
     }

@@ -35,8 +35,8 @@ private:
     QByteArray data_;
 };
 
-// Counts the sounds that start on the server, one for each playback stream a client opens
-// (pactl subscribe). Wait for isListening() before playing.
+// Counts the sounds that start on the server, one for each playback stream a client opens, and
+// those still playing (pactl subscribe). Wait for isListening() before playing.
 class StartedSounds {
 public:
     StartedSounds();
@@ -47,6 +47,8 @@ public:
     // The server reports to this counter; until it does, each call makes a client come and go.
     bool isListening();
     int count();
+    // Streams open now: the server closes a sound's stream once the sound has been played out.
+    int playing();
 
 private:
     void read();
@@ -55,7 +57,11 @@ private:
     QByteArray pending_;
     bool listening_ = false;
     int count_ = 0;
+    int playing_ = 0;
 };
+
+// True when the process `pid` is connected to the server as a client.
+bool isClient(qint64 pid);
 
 // A stretch of sound in a recording, in seconds from its start.
 struct Burst {
@@ -67,7 +73,8 @@ struct Burst {
 // envelope rises above -30 dBFS, parted by at least 0.2 s below it.
 QList<Burst> findBursts(std::span<const std::int16_t> samples, int sample_rate);
 
-// True when the recording ends in a gap that parts sounds: a sound played now is a burst of its own.
+// True when the recording ends in silence well beyond the gap that parts sounds, so that a sound
+// played now, however soon, is a burst of its own.
 bool endsInSilence(std::span<const std::int16_t> samples, int sample_rate);
 
 }  // namespace tivorel::sound_test
