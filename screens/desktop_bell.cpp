@@ -57,7 +57,8 @@ std::optional<Canberra> load_canberra() {
     };
     if (canberra.create == nullptr || canberra.change_props == nullptr || canberra.open == nullptr ||
         canberra.play == nullptr || canberra.destroy == nullptr || canberra.error_text == nullptr) {
-        qWarning("Tivorel: the desktop's sounds are not available: %s", qUtf8Printable(library.errorString()));
+        qWarning("Tivorel: the desktop's sounds are not available: %s",
+                 qUtf8Printable(library.errorString()));
         return std::nullopt;
     }
     return canberra;
@@ -163,7 +164,7 @@ private:
     std::condition_variable finished_changed_;
     std::function<void()> play_failed_;
     std::deque<Clock::time_point> rings_;
-    // Set by the player thread before it takes any ring.
+    // Loaded by the player thread as it starts; only that thread uses it.
     std::optional<Canberra> canberra_;
     // The first connection to the server, which may never end, is not made yet.
     bool connecting_ = true;
@@ -174,8 +175,7 @@ private:
 };
 
 DesktopBell::DesktopBell(Bell& fallback)
-    : fallback_(fallback),
-      player_(std::make_shared<SoundPlayer>([this] {
+    : fallback_(fallback), player_(std::make_shared<SoundPlayer>([this] {
           QMetaObject::invokeMethod(
               &fallback_receiver_, [this] { fallback_.ring(); }, Qt::QueuedConnection);
       })) {}

@@ -31,7 +31,8 @@ private slots:
     }
 
     void onceConnectedARingPlaysOnTheServer() {
-        QVERIFY2(!sound_test::testSink().isEmpty(), "start through CTest: the private sound server is missing");
+        QVERIFY2(!sound_test::testSink().isEmpty(),
+                 "start through CTest: the private sound server is missing");
         sound_test::StartedSounds started;
         QTRY_VERIFY_WITH_TIMEOUT(started.isListening(), kSoundTimeoutMs);
         const int started_before = started.count();
