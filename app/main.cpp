@@ -5,6 +5,8 @@
 #include "app/session_platform.h"
 #include "core/random_source.h"
 #include "screens/desktop_bell.h"
+#include "screens/first_frame.h"
+#include "screens/form1.h"
 #include "screens/hard_copy.h"
 #include "screens/program.h"
 #include "screens/seams.h"
@@ -44,6 +46,8 @@ int main(int argc, char* argv[]) {
                               .make_timer = tivorel::make_precise_timer,
                               .printer = printer,
                               .exit_event_loops = [] { QCoreApplication::exit(0); }});
+    // The top screen does not wait for the sound library and server; a click on it comes later.
+    tivorel::call_after_first_frame(program.top_screen(), [&bell] { bell.connect_to_sound_server(); });
     program.start();
     return QApplication::exec();
 }

@@ -87,6 +87,7 @@ void ring_paced(benchmark::State& state, const std::optional<QByteArray>& server
     CountingBell x_bell;
     {
         DesktopBell bell(x_bell);
+        bell.connect_to_sound_server();
         for (auto _ : state) {
             bell.ring();
             state.PauseTiming();

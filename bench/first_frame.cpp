@@ -128,42 +128,47 @@ public:
     Sample measure(const std::string& command) {
         const Clock::time_point start = Clock::now();
         const pid_t pid = launch(command);
-        const std::optional<Window> window = wait_for_first_frame(pid);
-        const Clock::time_point shown = Clock::now();
-        const double processor_ms = processor_time(pid);
+        const std::optional<Frame> frame = wait_for_first_frame(pid);
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
-        if (!window) {
+        if (!frame) {
             std::fprintf(stderr, "%s showed no window\n", command.c_str());
             std::exit(1);
         }
-        wait_until_destroyed(*window);
-        return {std::chrono::duration<double, std::milli>(shown - start).count(), processor_ms};
+        wait_until_destroyed(frame->window);
+        return {std::chrono::duration<double, std::milli>(frame->shown - start).count(), frame->processor_ms};
     }
 
 private:
-    std::optional<Window> wait_for_first_frame(pid_t pid) {
-        std::optional<Window> painted;
-        while (!painted) {
-            if (!next_event_while_running(pid)) {
-                break;
-            }
+    // The first frame: the X server's report of it, with the time and processor time taken as the
+    // report arrives, before the pixels are read back to see that they are more than the black
+    // background (the program may go on with other work meanwhile).
+    struct Frame {
+        Window window;
+        Clock::time_point shown;
+        double processor_ms;
+    };
+
+    std::optional<Frame> wait_for_first_frame(pid_t pid) {
+        while (next_event_while_running(pid)) {
+            const Clock::time_point reported = Clock::now();
+            const double processor_ms = processor_time(pid);
             if (event_.type == MapNotify) {
                 // Watch the new window (the watch goes with it); it may have drawn already.
                 const Window window = event_.xmap.window;
                 XDamageCreate(display_, window, XDamageReportRawRectangles);
                 if (shows_content(display_, window, 0, 0, 1 << 15, 1 << 15)) {
-                    painted = window;
+                    return Frame{window, reported, processor_ms};
                 }
             } else if (event_.type == damage_event_ + XDamageNotify) {
                 const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event_);
                 if (shows_content(display_, damage.drawable, damage.area.x, damage.area.y, damage.area.width,
                                   damage.area.height)) {
-                    painted = damage.drawable;
+                    return Frame{damage.drawable, reported, processor_ms};
                 }
             }
         }
-        return painted;
+        return std::nullopt;
     }
 
     // Waits for the next X event; false when the program ended first or showed nothing for long.
