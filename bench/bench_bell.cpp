@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "screens/desktop_bell.h"
+#include "tests/counting_bell.h"
 
 // How long a presentation waits for its sound: DesktopBell::ring() on the window's thread, with
 // the sound server the environment selects, with none, and with one that never answers; and, for
@@ -26,12 +27,6 @@ namespace {
 constexpr int kRings = 40;
 // Between rings, so that each ring finds the player as a presentation does.
 constexpr unsigned long kPauseMs = 30;
-
-class CountingBell final : public Bell {
-public:
-    void ring() override { ++rings; }
-    int rings = 0;
-};
 
 QCoreApplication& application() {
     static int argc = 1;
@@ -84,7 +79,7 @@ void ring_paced(benchmark::State& state, const std::optional<QByteArray>& server
     if (server) {
         choice.emplace(*server);
     }
-    CountingBell x_bell;
+    testing::CountingBell x_bell;
     {
         DesktopBell bell(x_bell);
         bell.connect_to_sound_server();

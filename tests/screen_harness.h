@@ -30,6 +30,7 @@
 #include "screens/optotype_image.h"
 #include "screens/program.h"
 #include "screens/seams.h"
+#include "tests/counting_bell.h"
 #include "tests/test_printer.h"
 #include "tests/virtual_clock.h"
 #include "tests/virtual_window_timer.h"
@@ -80,19 +81,6 @@ public:
 private:
     std::vector<double> draws_;
     std::size_t next_ = 0;
-};
-
-// A bell that counts instead of sounding, and lets the test look at the window each time.
-class CountingBell final : public Bell {
-public:
-    void ring() override {
-        ++rings;
-        if (on_ring) {
-            on_ring();
-        }
-    }
-    int rings = 0;
-    std::function<void()> on_ring;
 };
 
 inline std::string image_name(int orientation) {

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "screens/desktop_bell.h"
+#include "tests/counting_bell.h"
 #include "tests/sound/sound_probe.h"
 
 // The desktop bell connects to the sound server only when asked (the program asks after its first
@@ -10,12 +11,6 @@ namespace tivorel::testing {
 namespace {
 
 constexpr int kSoundTimeoutMs = 10000;
-
-class CountingBell final : public Bell {
-public:
-    void ring() override { ++rings; }
-    int rings = 0;
-};
 
 class TestDesktopBell : public QObject {
     Q_OBJECT
