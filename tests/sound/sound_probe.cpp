@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 namespace tivorel::sound_test {
 namespace {
 
-constexpr int kStopTimeoutMs = 5000;
+// How long a pulse tool may take to answer or to stop.
+constexpr int kToolTimeoutMs = 5000;
 // -30 dBFS: far above the silence of a null sink, far below a bell.
 constexpr int kSoundLevel = 1036;
 // The envelope is the peak of each 10 ms.
@@ -27,9 +28,9 @@ void stopProcess(QProcess& process) {
         return;
     }
     process.terminate();
-    if (!process.waitForFinished(kStopTimeoutMs)) {
+    if (!process.waitForFinished(kToolTimeoutMs)) {
         process.kill();
-        process.waitForFinished(kStopTimeoutMs);
+        process.waitForFinished(kToolTimeoutMs);
     }
 }
 
@@ -78,7 +79,7 @@ bool StartedSounds::isListening() {
         QProcess client;
         client.setStandardOutputFile(QProcess::nullDevice());
         client.start(u"pactl"_s, {u"info"_s});
-        client.waitForFinished(kStopTimeoutMs);
+        client.waitForFinished(kToolTimeoutMs);
     }
     return listening_;
 }
@@ -115,7 +116,7 @@ bool isClient(qint64 pid) {
     QProcess pactl;
     pactl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     pactl.start(u"pactl"_s, {u"list"_s, u"clients"_s});
-    if (!pactl.waitForFinished(kStopTimeoutMs) || pactl.exitCode() != 0) {
+    if (!pactl.waitForFinished(kToolTimeoutMs) || pactl.exitCode() != 0) {
         return false;
     }
     return pactl.readAllStandardOutput().contains(u"application.process.id = \"%1\""_s.arg(pid).toUtf8());
