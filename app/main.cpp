@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/identity.h"
 #include "app/session_platform.h"
+#include "app/terminal.h"
 #include "core/random_source.h"
 #include "screens/desktop_bell.h"
 #include "screens/first_frame.h"
@@ -32,6 +33,7 @@ std::optional<int> read_command_line(int& argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     name_the_program();
+    tivorel::write_to_starting_terminal();
     if (const std::optional<int> exit_status = read_command_line(argc, argv)) {
         return *exit_status;
     }

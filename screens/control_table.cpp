@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -238,6 +239,10 @@ void design_window(QWidget& window, const QString& title, TwipsSize client_area)
 
 void keep_control_faces_uncached() {
     QPixmapCache::setCacheLimit(0);
+}
+
+void use_designed_control_style() {
+    QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
 }  // namespace tivorel

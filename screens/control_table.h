@@ -84,4 +84,8 @@ void design_window(QWidget& window, const QString& title, TwipsSize client_area)
 // Program-wide; call once before the first window.
 void keep_control_faces_uncached();
 
+// The controls carry their designed colours, which native styles (Windows' among them) ignore:
+// every desktop draws them in Qt's own Fusion style. Program-wide; call before the first window.
+void use_designed_control_style();
+
 }  // namespace tivorel

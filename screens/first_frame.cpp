@@ -3,10 +3,11 @@
 #include <utility>
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QWidget>
+
+#include "screens/window_system.h"
 
 namespace tivorel {
 
@@ -23,12 +24,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            // The toolkit paints the whole frame and sends it before it takes the next event; the
-            // round trip to the window system then waits until the system has put it up.
+            // The toolkit paints the whole frame and sends it before it takes the next event; then
+            // the window system is given the time to put it up.
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    QGuiApplication::sync();
+                    wait_for_window_system();
                     call_();
                     deleteLater();
                 },

@@ -5,29 +5,13 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "screens/font_families.h"
+
 namespace tivorel {
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Families as fontconfig reports them; the IPA fonts are the ones the set-up installs, the others
-// are the usual Japanese fonts of other distributions.
-QStringList proportional_fallbacks() {
-    return {u"IPAPGothic"_s,   u"IPA Pゴシック"_s, u"IPAexGothic"_s,
-            u"VL PGothic"_s,   u"TakaoPGothic"_s,  u"Noto Sans CJK JP"_s,
-            u"Noto Sans JP"_s, u"IPAGothic"_s,     u"Source Han Sans JP"_s};
-}
-
-QStringList fixed_fallbacks() {
-    return {u"IPAGothic"_s,   u"IPAゴシック"_s,           u"VL Gothic"_s,
-            u"TakaoGothic"_s, u"Noto Sans Mono CJK JP"_s, u"Noto Sans CJK JP"_s,
-            u"IPAPGothic"_s};
-}
-
-QStringList fallbacks(FontFace face) {
-    return face == FontFace::ms_gothic ? fixed_fallbacks() : proportional_fallbacks();
-}
 
 // The designed family if it is installed, else the first installed fallback. Asking the toolkit
 // for an installed family directly spares it a search of every font for each size and style the
@@ -37,7 +21,7 @@ QString installed_family(FontFace face) {
     if (QFontDatabase::hasFamily(designed)) {
         return designed;
     }
-    for (const QString& family : fallbacks(face)) {
+    for (const QString& family : stand_in_families(face)) {
         if (QFontDatabase::hasFamily(family)) {
             return family;
         }
@@ -69,10 +53,10 @@ void install_japanese_font_fallbacks() {
     const QString proportional = family_name(FontFace::ms_p_gothic);
     const QString fixed = family_name(FontFace::ms_gothic);
     if (QFont::substitutes(proportional).isEmpty()) {
-        QFont::insertSubstitutions(proportional, fallbacks(FontFace::ms_p_gothic));
+        QFont::insertSubstitutions(proportional, stand_in_families(FontFace::ms_p_gothic));
     }
     if (QFont::substitutes(fixed).isEmpty()) {
-        QFont::insertSubstitutions(fixed, fallbacks(FontFace::ms_gothic));
+        QFont::insertSubstitutions(fixed, stand_in_families(FontFace::ms_gothic));
     }
 }
 

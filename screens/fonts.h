@@ -31,8 +31,8 @@ int pixel_size(double points);
 // The designed face at its size and style, in the installed family that stands for the face.
 QFont screen_font(const FontSpec& spec);
 
-// Lets the two designed families resolve to installed Japanese fonts (IPA Gothic and others), so a
-// caption never falls back to a Latin-only font. Harmless to call more than once.
+// Lets the two designed families resolve to the desktop's installed Japanese fonts, so a caption
+// never falls back to a Latin-only font. Harmless to call more than once.
 void install_japanese_font_fallbacks();
 
 }  // namespace tivorel

@@ -17,6 +17,7 @@ namespace tivorel {
 Program::Program(Seams seams) : seams_(std::move(seams)) {
     install_japanese_font_fallbacks();
     keep_control_faces_uncached();
+    use_designed_control_style();
     form1_ = std::make_unique<Form1>();
     QObject::connect(form1_.get(), &Form1::mode_screen_wanted, form1_.get(),
                      [this](ModeScreen screen) { run_mode_screens(screen); });
