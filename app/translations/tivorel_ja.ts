@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Every band of every level is at least 10 device pixels wide %1; at least 18 wide, and so within 5 % however the pixels fall, %2.</source>
-        <translation>すべての段階でＥの線とすき間がどれも 10 デバイスピクセル以上の幅になる距離：%1。18 以上になり、画素の並びによらず誤差 5 % 以内に収まる距離：%2。</translation>
+        <translation>すべての段階でＥの線とすき間がどれも 10 デバイスピクセル以上の幅になる距離：%1。18 以上になり、ピクセルの並びによらず誤差 5 % 以内に収まる距離：%2。</translation>
     </message>
     <message>
         <source>Prints how truly each level is drawn in whole pixels for a calibration, without opening a window.</source>
