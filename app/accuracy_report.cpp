@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include "core/acuity.h"
 #include "core/calibration.h"
@@ -18,6 +19,13 @@ namespace tivorel {
 namespace {
 
 using namespace std::string_view_literals;
+using namespace Qt::StringLiterals;
+
+// The report's sentences in the language of the command line; the table stays as it is in every
+// language, since scripts read it.
+QString translated(const char* text) {
+    return QCoreApplication::translate("AccuracyReport", text);
+}
 
 const QString kAccuracy = QStringLiteral("accuracy");
 const QString kPixelRatio = QStringLiteral("pixel-ratio");
@@ -34,43 +42,50 @@ constexpr double kWideBand = 10;
 struct CalibrationOption {
     QString name;
     CalibrationField field;
-    std::string_view expected;
+    const char* expected;
 };
 
 const CalibrationOption kCalibrationOptions[] = {
     {QStringLiteral("distance"), CalibrationField::distance,
-     "the distance from the eyes to the screen in centimetres, 0 or more"sv},
+     QT_TRANSLATE_NOOP("AccuracyReport",
+                       "the distance from the eyes to the screen in centimetres, 0 or more")},
     {QStringLiteral("vertical"), CalibrationField::vertical,
-     "the measured height of the top screen's square in millimetres, more than 0"sv},
+     QT_TRANSLATE_NOOP("AccuracyReport",
+                       "the measured height of the top screen's square in millimetres, more than 0")},
     {QStringLiteral("horizontal"), CalibrationField::horizontal,
-     "the measured width of the top screen's square in millimetres, more than 0"sv},
+     QT_TRANSLATE_NOOP("AccuracyReport",
+                       "the measured width of the top screen's square in millimetres, more than 0")},
 };
 
-constexpr std::string_view kPixelRatioExpected =
-    "the device pixels to one logical pixel of the desktop (its scale), more than 0 and at most 8"sv;
+constexpr const char* kPixelRatioExpected = QT_TRANSLATE_NOOP(
+    "AccuracyReport",
+    "the device pixels to one logical pixel of the desktop (its scale), more than 0 and at most 8");
 
-std::string_view problem_text(CalibrationProblem problem) {
+const char* problem_text(CalibrationProblem problem) {
     switch (problem) {
         case CalibrationProblem::empty:
-            return "is empty"sv;
+            return QT_TRANSLATE_NOOP("AccuracyReport", "is empty");
         case CalibrationProblem::not_a_number:
-            return "is not a number"sv;
+            return QT_TRANSLATE_NOOP("AccuracyReport", "is not a number");
         case CalibrationProblem::negative:
-            return "is negative"sv;
+            return QT_TRANSLATE_NOOP("AccuracyReport", "is negative");
         case CalibrationProblem::not_positive:
-            return "is not more than 0"sv;
+            return QT_TRANSLATE_NOOP("AccuracyReport", "is not more than 0");
     }
-    return {};
+    return "";
 }
 
 // "tivorel: --vertical "0" is not more than 0: give the measured height ..."
 void complain(std::ostream& err, const QString& option, const std::optional<std::string>& value,
-              std::string_view problem, std::string_view expected) {
-    err << "tivorel: --" << to_utf8(option);
+              const char* problem, const char* expected) {
+    QString subject = u"--"_s + option;
     if (value) {
-        err << " \"" << *value << '"';
+        subject += u" \""_s + to_qstring(*value) + u'"';
     }
-    err << ' ' << problem << ": give " << expected << ".\n";
+    // One pass over the three, so a value holding "%1" stays as typed.
+    const QString sentence = translated(QT_TRANSLATE_NOOP("AccuracyReport", "%1 %2: give %3."))
+                                 .arg(subject, translated(problem), translated(expected));
+    err << "tivorel: " << to_utf8(sentence) << '\n';
 }
 
 std::optional<Calibration> read_calibration_options(const QCommandLineParser& parser, std::string_view mark,
@@ -80,7 +95,8 @@ std::optional<Calibration> read_calibration_options(const QCommandLineParser& pa
     for (std::size_t i = 0; i < std::size(kCalibrationOptions); ++i) {
         const CalibrationOption& option = kCalibrationOptions[i];
         if (!parser.isSet(option.name)) {
-            complain(err, option.name, std::nullopt, "is missing"sv, option.expected);
+            complain(err, option.name, std::nullopt, QT_TRANSLATE_NOOP("AccuracyReport", "is missing"),
+                     option.expected);
             return std::nullopt;
         }
         const std::string text = to_utf8(parser.value(option.name));
@@ -105,7 +121,8 @@ std::optional<double> read_pixel_ratio(const QCommandLineParser& parser, std::st
     if (reading && reading.value() <= kLargestPixelRatio) {
         return reading.value();
     }
-    complain(err, kPixelRatio, text, reading ? "is more than 8"sv : problem_text(reading.error()),
+    complain(err, kPixelRatio, text,
+             reading ? QT_TRANSLATE_NOOP("AccuracyReport", "is more than 8") : problem_text(reading.error()),
              kPixelRatioExpected);
     return std::nullopt;
 }
@@ -157,55 +174,76 @@ void write_table(std::ostream& out, const ChartDrawing& chart, std::string_view 
 void write_smallest_level(std::ostream& out, const ChartDrawing& chart) {
     const std::optional<Level> smallest = smallest_level_within_tolerance(chart);
     if (!smallest) {
-        out << "Smallest level drawn within 5 %: none.\n";
+        out << to_utf8(
+                   translated(QT_TRANSLATE_NOOP("AccuracyReport", "Smallest level drawn within 5 %: none.")))
+            << '\n';
         return;
     }
     const LevelDrawing& row = chart[static_cast<std::size_t>(*smallest - kFirstLevel)];
-    out << "Smallest level drawn within 5 %: " << row.level << " (logMAR " << row.logmar
-        << ", decimal acuity " << row.decimal << ")";
     // Rounding does not grow steadily with smaller sizes: a larger E can be the one that is off.
-    std::string larger_over;
+    QStringList larger_over;
     for (Level level = kFirstLevel; level < *smallest; ++level) {
         if (!chart[static_cast<std::size_t>(level - kFirstLevel)].within_tolerance()) {
-            larger_over += (larger_over.empty() ? "" : " ") + std::to_string(level);
+            larger_over.append(QString::number(level));
         }
     }
-    if (!larger_over.empty()) {
-        out << "; larger levels over 5 %: " << larger_over;
+    const char* sentence =
+        larger_over.isEmpty()
+            ? QT_TRANSLATE_NOOP("AccuracyReport",
+                                "Smallest level drawn within 5 %: %1 (logMAR %2, decimal acuity %3).")
+            : QT_TRANSLATE_NOOP("AccuracyReport",
+                                "Smallest level drawn within 5 %: %1 (logMAR %2, decimal acuity %3); larger "
+                                "levels over 5 %: %4.");
+    QString text =
+        translated(sentence).arg(QString::number(row.level), to_qstring(row.logmar), to_qstring(row.decimal));
+    if (!larger_over.isEmpty()) {
+        text = text.arg(larger_over.join(u' '));
     }
-    out << ".\n";
+    out << to_utf8(text) << '\n';
 }
 
-std::string distance_text(const std::optional<double>& distance_cm, std::string_view mark) {
-    return distance_cm ? "from " + format_fixed(*distance_cm, 0, mark) + " cm on"
-                       : std::string("at no distance");
+QString distance_text(const std::optional<double>& distance_cm, std::string_view mark) {
+    return distance_cm ? translated(QT_TRANSLATE_NOOP("AccuracyReport", "from %1 cm on"))
+                             .arg(to_qstring(format_fixed(*distance_cm, 0, mark)))
+                       : translated(QT_TRANSLATE_NOOP("AccuracyReport", "at no distance"));
 }
 
 // Bands of 10 pixels can still be drawn 9 % off; the line says so by giving both distances.
 void write_band_distances(std::ostream& out, const Calibration& calibration, double pixel_ratio,
                           std::string_view mark) {
-    out << "Every band of every level is at least 10 device pixels wide "
-        << distance_text(distance_for_bands(calibration, pixel_ratio, kWideBand), mark)
-        << "; at least 18 wide, and so within 5 % however the pixels fall, "
-        << distance_text(distance_for_bands(calibration, pixel_ratio, kAlwaysTrueBand), mark) << ".\n";
+    const QString sentence = translated(QT_TRANSLATE_NOOP(
+        "AccuracyReport",
+        "Every band of every level is at least 10 device pixels wide %1; at least 18 wide, and so within 5 % "
+        "however the pixels fall, %2."));
+    out << to_utf8(sentence.arg(
+               distance_text(distance_for_bands(calibration, pixel_ratio, kWideBand), mark),
+               distance_text(distance_for_bands(calibration, pixel_ratio, kAlwaysTrueBand), mark)))
+        << '\n';
 }
 
 }  // namespace
 
 void add_accuracy_report_options(QCommandLineParser& parser) {
     parser.addOptions({
-        {kAccuracy, QStringLiteral("Prints how truly each level is drawn in whole pixels for a calibration, "
-                                   "without opening a window.")},
-        {QStringLiteral("distance"), QStringLiteral("With --accuracy: distance from the eyes to the screen."),
+        {kAccuracy, translated(QT_TRANSLATE_NOOP("AccuracyReport",
+                                                 "Prints how truly each level is drawn in whole pixels for a "
+                                                 "calibration, without opening a window."))},
+        {QStringLiteral("distance"),
+         translated(
+             QT_TRANSLATE_NOOP("AccuracyReport", "With --accuracy: distance from the eyes to the screen.")),
          QStringLiteral("cm")},
         {QStringLiteral("vertical"),
-         QStringLiteral("With --accuracy: measured height of the top screen's square."),
+         translated(QT_TRANSLATE_NOOP("AccuracyReport",
+                                      "With --accuracy: measured height of the top screen's square.")),
          QStringLiteral("mm")},
         {QStringLiteral("horizontal"),
-         QStringLiteral("With --accuracy: measured width of the top screen's square."), QStringLiteral("mm")},
+         translated(QT_TRANSLATE_NOOP("AccuracyReport",
+                                      "With --accuracy: measured width of the top screen's square.")),
+         QStringLiteral("mm")},
         {kPixelRatio,
-         QStringLiteral(
-             "With --accuracy: the desktop's scale, device pixels to a logical pixel (default 1)."),
+         translated(QT_TRANSLATE_NOOP(
+             "AccuracyReport",
+             "With --accuracy: the desktop's scale, device pixels to a logical pixel (default 1).")),
          QStringLiteral("ratio")},
     });
 }
@@ -224,8 +262,11 @@ bool accuracy_report_requested(const QCommandLineParser& parser) {
 
 int run_accuracy_report(const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
     if (!parser.isSet(kAccuracy)) {
-        err << "tivorel: --distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy "
-               "only.\n";
+        err << "tivorel: "
+            << to_utf8(translated(QT_TRANSLATE_NOOP(
+                   "AccuracyReport",
+                   "--distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy only.")))
+            << '\n';
         return kBadInput;
     }
     const std::string mark = decimal_mark();

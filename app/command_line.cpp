@@ -6,13 +6,32 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/accuracy_report.h"
+#include "app/user_guide.h"
 
 using namespace Qt::StringLiterals;
 
 namespace tivorel {
 namespace {
+
+// QCommandLineParser's own texts that the command line shows, here so that lupdate carries them
+// into the program's translations: a build for another desktop may have none of Qt's own.
+[[maybe_unused]] constexpr const char* kParserTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "[options]"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+
+QString translated(const char* text) {
+    return QCoreApplication::translate("CommandLine", text);
+}
 
 constexpr int answered = 0;
 // As the shells' own commands do for a command line they cannot use.
@@ -25,20 +44,43 @@ int print(std::FILE* stream, const QString& text, int exit_status) {
 
 int usage(const QString& problem) {
     const QString name = QCoreApplication::applicationName();
-    return print(stderr,
-                 u"%1: %2\nUsage: %1 [options]\nTry '%1 --help' for more information.\n"_s.arg(name, problem),
-                 usage_error);
+    const QString text = translated(QT_TRANSLATE_NOOP(
+        "CommandLine", "%1: %2\nUsage: %1 [options]\nTry '%1 --help' for more information.\n"));
+    return print(stderr, text.arg(name, problem), usage_error);
 }
+
+// The command line's texts in the user's language while it answers, when the program has them.
+class Translation {
+public:
+    Translation() {
+        if (translator_.load(QLocale(), u"tivorel"_s, u"_"_s, u":/i18n"_s)) {
+            QCoreApplication::installTranslator(&translator_);
+            language_ = QLocale(translator_.language()).name().section(u'_', 0, 0);
+        }
+    }
+    Translation(const Translation&) = delete;
+    Translation& operator=(const Translation&) = delete;
+    // The language's code ("ja"), empty for the program's own English.
+    const QString& language() const { return language_; }
+
+private:
+    QTranslator translator_;
+    QString language_;
+};
 
 }  // namespace
 
 std::optional<int> answer_on_terminal(const QStringList& arguments) {
+    const Translation translation;
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"Shows a logMAR visual-acuity chart, one tumbling E at a time, sized for the viewing distance.\n"
-        "Without options it opens its top screen."_s);
-    const QCommandLineOption help({u"h"_s, u"help"_s}, u"Shows this help and ends."_s);
-    const QCommandLineOption version({u"v"_s, u"version"_s}, u"Shows the version and ends."_s);
+    parser.setApplicationDescription(translated(QT_TRANSLATE_NOOP(
+        "CommandLine",
+        "Shows a logMAR visual-acuity chart, one tumbling E at a time, sized for the viewing distance.\n"
+        "Without options it opens its top screen.")));
+    const QCommandLineOption help({u"h"_s, u"help"_s},
+                                  translated(QT_TRANSLATE_NOOP("CommandLine", "Shows this help and ends.")));
+    const QCommandLineOption version(
+        {u"v"_s, u"version"_s}, translated(QT_TRANSLATE_NOOP("CommandLine", "Shows the version and ends.")));
     parser.addOptions({help, version});
     add_accuracy_report_options(parser);
 
@@ -46,10 +88,13 @@ std::optional<int> answer_on_terminal(const QStringList& arguments) {
         return usage(parser.errorText());
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return usage(u"Unexpected argument '%1'."_s.arg(parser.positionalArguments().constFirst()));
+        return usage(translated(QT_TRANSLATE_NOOP("CommandLine", "Unexpected argument '%1'."))
+                         .arg(parser.positionalArguments().constFirst()));
     }
     if (parser.isSet(help)) {
-        return print(stdout, parser.helpText(), answered);
+        const QString guide = translated(QT_TRANSLATE_NOOP("CommandLine", "User guide: %1\n"))
+                                  .arg(user_guide_path(translation.language()));
+        return print(stdout, parser.helpText() + u'\n' + guide, answered);
     }
     if (parser.isSet(version)) {
         const QString line =

@@ -16,6 +16,9 @@ purpose=${1:-run}
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev
+  # Qt's translation tools (lupdate, lrelease and their CMake package) for the command line's
+  # Japanese, and cmark-gfm, which makes the installed guides' HTML from the Markdown.
+  qt6-tools-dev qt6-l10n-tools cmark-gfm
   # Japanese fonts for the screens' MS Gothic families (the program maps them to IPA Gothic).
   fonts-ipafont-gothic
   # The presentation sound: the desktop's alert sound from the sound theme, played through the
@@ -34,6 +37,8 @@ case $purpose in
       cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
       "${package_tools[@]}" desktop-file-utils appstream
       clang-format
+      # The check of the links between the user's pages.
+      python3
       # A private sound server to record the program with, and clicks as a user's.
       pulseaudio pulseaudio-utils xdotool
       # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.

@@ -1,52 +1,62 @@
 #!/usr/bin/env bash
-# What the command line answers on the terminal, with no display to open a window on.
+# What the command line answers on the terminal, with no display to open a window on, in the
+# language of the locale: Japanese under a Japanese one, English under any other.
 # Usage: command_line.sh PATH_TO_TIVOREL VERSION
 set -uo pipefail
 
 program=$1
 version=$2
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM LC_ALL LC_MESSAGES LANGUAGE
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# check NAME EXPECTED_STATUS STDOUT_PATTERN STDERR_PATTERN -- ARGUMENTS...
-# A pattern of "" means that stream must stay empty.
+# check NAME EXPECTED_STATUS STREAM ENGLISH_PATTERN JAPANESE_PATTERN -- ARGUMENTS...
+# runs the program under a Japanese locale and two others, which keep English: the same status in
+# each, STREAM (out or err) matching the pattern of its language and the other stream empty.
 check() {
-  local name=$1 expected_status=$2 out_pattern=$3 err_pattern=$4
-  shift 5
-  "$program" "$@" >"$work/out" 2>"$work/err"
-  local status=$?
-  local problems=()
-  [ "$status" -eq "$expected_status" ] || problems+=("exit status $status, expected $expected_status")
-  for stream in out err; do
-    local pattern
-    if [ "$stream" = out ]; then pattern=$out_pattern; else pattern=$err_pattern; fi
-    if [ -z "$pattern" ]; then
-      [ ! -s "$work/$stream" ] || problems+=("std$stream should be empty")
-    elif ! grep -Eq -- "$pattern" "$work/$stream"; then
-      problems+=("std$stream does not match /$pattern/")
+  local name=$1 expected_status=$2 stream=$3 english=$4 japanese=$5
+  shift 6
+  local locale
+  for locale in C.UTF-8 de_DE.UTF-8 ja_JP.UTF-8; do
+    local pattern=$english
+    [ "$locale" != ja_JP.UTF-8 ] || pattern=$japanese
+    LANG=$locale "$program" "$@" >"$work/out" 2>"$work/err"
+    local status=$?
+    local problems=()
+    [ "$status" -eq "$expected_status" ] || problems+=("exit status $status, expected $expected_status")
+    grep -Eq -- "$pattern" "$work/$stream" || problems+=("std$stream does not match /$pattern/")
+    local other=out
+    [ "$stream" = err ] || other=err
+    [ ! -s "$work/$other" ] || problems+=("std$other should be empty")
+    if [ ${#problems[@]} -gt 0 ]; then
+      failures=$((failures + 1))
+      echo "FAIL $name ($locale): ${problems[*]}"
+      sed 's/^/  stdout: /' "$work/out"
+      sed 's/^/  stderr: /' "$work/err"
+    else
+      echo "ok   $name ($locale)"
     fi
   done
-  if [ ${#problems[@]} -gt 0 ]; then
-    failures=$((failures + 1))
-    echo "FAIL $name: ${problems[*]}"
-    sed 's/^/  stdout: /' "$work/out"
-    sed 's/^/  stderr: /' "$work/err"
-  else
-    echo "ok   $name"
-  fi
 }
 
+version_line="^tivorel ${version//./\\.}\$"
 usage='^Usage: tivorel \[options\]$'
-check "version, long" 0 "^tivorel ${version//./\\.}\$" "" -- --version
-check "version, short" 0 "^tivorel ${version//./\\.}\$" "" -- -v
-check "help, long" 0 '^ +-v, --version ' "" -- --help
-check "help, short" 0 '^Usage: .*tivorel \[options\]$' "" -- -h
-check "unknown long option" 2 "" "Unknown option 'bogus'" -- --bogus
-check "unknown short option" 2 "" "$usage" -- -x
-check "value after an option that takes none" 2 "" "$usage" -- --version=2
-check "an argument that is no option" 2 "" "Unexpected argument 'chart'" -- chart
-check "help among unknown options" 2 "" "$usage" -- --help --bogus
+usage_ja='^使い方: tivorel \[オプション\]$'
+check "version, long" 0 out "$version_line" "$version_line" -- --version
+check "version, short" 0 out "$version_line" "$version_line" -- -v
+check "help, long" 0 out '^ +-v, --version +Shows the version and ends\.$' \
+  '^ +-v, --version +バージョンを表示して終了します。$' -- --help
+check "help, short" 0 out '^Usage: .*tivorel \[options\]$' '^使い方: .*tivorel \[オプション\]$' -- -h
+check "help names the guide" 0 out '^User guide: /.*/docs/user-guide\.html$' \
+  '^使い方ガイド: /.*/docs/ja/user-guide\.html$' -- --help
+check "unknown long option" 2 err "^tivorel: Unknown option 'bogus'\.$" \
+  "^tivorel: 'bogus' というオプションはありません。$" -- --bogus
+check "unknown short option" 2 err "$usage" "$usage_ja" -- -x
+check "value after an option that takes none" 2 err "Unexpected value after '--version'\." \
+  "'--version' には値を付けられません。" -- --version=2
+check "an argument that is no option" 2 err "Unexpected argument 'chart'\." "余分な引数 'chart' があります。" -- chart
+check "help among unknown options" 2 err "^Try 'tivorel --help' for more information\.$" \
+  "^詳しくは 'tivorel --help' を実行して下さい。$" -- --help --bogus
 
 [ "$failures" -eq 0 ]

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build's install rules, checks its file list and metadata, and
-# unpacks it into ROOT, where the desktop validators check its entry and metainfo.
-# Usage: package_contents.sh CPACK BUILD_DIR VERSION APP_ID ROOT
+# unpacks it into ROOT, where the desktop validators check its entry and metainfo, the links of its
+# guides are followed and the program's help is asked where its guide is.
+# Usage: package_contents.sh CPACK BUILD_DIR VERSION APP_ID ROOT PYTHON DOC_LINKS_SCRIPT
 set -euo pipefail
 
 cpack=$1
@@ -9,6 +10,8 @@ build=$2
 version=$3
 app_id=$4
 root=$5
+python=$6
+doc_links=$7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -26,12 +29,23 @@ deb=$work/tivorel_${version}_$(dpkg --print-architecture).deb
 
 echo "files:"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort | tee "$work/files"
-printf '%s\n' \
-  ./usr/bin/tivorel \
-  "./usr/share/applications/$app_id.desktop" \
-  ./usr/share/doc/tivorel/copyright \
-  "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
-  "./usr/share/metainfo/$app_id.metainfo.xml" | sort >"$work/expected"
+docs=./usr/share/doc/tivorel
+{
+  printf '%s\n' \
+    ./usr/bin/tivorel \
+    "./usr/share/applications/$app_id.desktop" \
+    $docs/copyright \
+    "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+    "./usr/share/metainfo/$app_id.metainfo.xml" \
+    $docs/README.html
+  for page in user-guide accuracy bad-input; do
+    printf '%s\n' "$docs/docs/$page.html" "$docs/docs/ja/$page.html"
+  done
+  for picture in calibration.svg manual-mode.png manual-series.png measurement-result.png \
+    measurement-test.png top-screen.png; do
+    echo "$docs/docs/images/$picture"
+  done
+} | sort >"$work/expected"
 diff -u "$work/expected" "$work/files" || fail "the package does not hold exactly the expected files"
 
 dpkg-deb -f "$deb"
@@ -51,4 +65,13 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 grep -qx 'Exec=tivorel' "$root/usr/share/applications/$app_id.desktop" ||
   fail "the desktop entry does not start the installed tivorel"
 [ "$("$root/usr/bin/tivorel" --version)" = "tivorel $version" ] || fail "the unpacked program's version is wrong"
+"$python" "$doc_links" html "$root/usr/share/doc/tivorel" || fail "a link or picture of the installed guides leads nowhere"
+
+# The help ends with the guide in the user's language, found from the program as installed.
+for case in C.UTF-8:docs/user-guide.html ja_JP.UTF-8:docs/ja/user-guide.html; do
+  locale=${case%%:*}
+  guide=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="$locale" "$root/usr/bin/tivorel" --help | tail -n 1)
+  [ "${guide##* }" = "$(realpath "$root")/usr/share/doc/tivorel/${case#*:}" ] || fail "under $locale the help ends: $guide"
+  [ -f "${guide##* }" ] || fail "under $locale the help names a guide that is not there: $guide"
+done
 echo "package $(basename "$deb") checked and unpacked"

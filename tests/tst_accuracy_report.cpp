@@ -16,7 +16,7 @@ struct Run {
 // system the report is the only thing that can come out.
 Run tivorel(const QStringList& arguments, const QString& locale = QStringLiteral("C.UTF-8")) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE"}) {
         environment.remove(QString::fromLatin1(name));
     }
     environment.insert(QStringLiteral("LC_ALL"), locale);
@@ -84,6 +84,7 @@ private slots:
     void badInput_data();
     void badInput();
     void helpListsTheReport();
+    void japaneseSentencesSameTable();
 };
 
 void TestAccuracyReport::initialCalibration() {
@@ -199,6 +200,33 @@ void TestAccuracyReport::helpListsTheReport() {
          {"--accuracy", "--distance <cm>", "--vertical <mm>", "--horizontal <mm>", "--pixel-ratio <ratio>"}) {
         QVERIFY2(run.out.contains(QString::fromLatin1(option)), option);
     }
+}
+
+// Under a Japanese locale the sentences and the complaints are Japanese; the table, which scripts
+// read, is the one of every locale.
+void TestAccuracyReport::japaneseSentencesSameTable() {
+    const QString japanese = QStringLiteral("ja_JP.UTF-8");
+    const Run run = tivorel(
+        report_arguments(QStringLiteral("300"), QStringLiteral("61"), QStringLiteral("61")), japanese);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines.mid(0, 12), kInitialReport.split(u'\n').mid(0, 12));
+    QCOMPARE(lines[12],
+             u"誤差 5 % 以内で描かれる最小の段階：5（logMAR 0.6、小数視力 0.25）。"
+             u"これより大きいのに 5 % を超える段階：4。"_s);
+    QCOMPARE(lines[13],
+             u"すべての段階でＥの線とすき間がどれも 10 デバイスピクセル以上の幅になる距離：878 cm 以上。"
+             u"18 以上になり、ピクセルの並びによらず誤差 5 % 以内に収まる距離：1579 cm 以上。"_s);
+
+    const Run bad =
+        tivorel(report_arguments(QStringLiteral("3m"), QStringLiteral("61"), QStringLiteral("61")), japanese);
+    QCOMPARE(bad.status, 2);
+    QCOMPARE(bad.out, QString());
+    QCOMPARE(bad.err,
+             u"tivorel: --distance \"3m\" は数値ではありません。"
+             u"目から画面までの距離（cm 単位、0 以上）を指定して下さい。\n"_s);
 }
 
 }  // namespace tivorel::testing
