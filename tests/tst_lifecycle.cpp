@@ -298,7 +298,9 @@ void TestLifeCycle::wholeRunTakesVirtualTimeAndTheTestPrinter() {
     // the first "？".
     QCOMPARE(beeps_at, (QList<qint64>{0, 1000, 2000, 5000, 5000 + kAnswerDelayMs}));
     QCOMPARE(result, u"logMAR 1.0超"_s);
-    QCOMPARE(run.printer.asked, 1);
+    // The hard copy asked for just before END is still sent.
+    QVERIFY(hard_copies_sent_within(std::chrono::minutes(1)));
+    QCOMPARE(run.printer.asked(), 1);
     QFile pdf(run.folder.filePath(u"form4.pdf"_s));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
