@@ -1,6 +1,7 @@
 #include "screens/hard_copy.h"
 
 #include <atomic>
+#include <tuple>
 #include <utility>
 
 #include <QDeadlineTimer>

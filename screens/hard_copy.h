@@ -15,9 +15,9 @@ class QWidget;
 namespace tivorel {
 
 // How long a hard copy may wait on the print system before it counts as failed. A print system
-// that works answers within a second or two; a network print server is given the 30 s that the
-// CUPS library itself gives a connection, so a slow one still prints. The time the user spends in
-// the print dialog does not count.
+// that works takes a page within a second or two, a slow network print server within seconds; a
+// server that has gone quiet is told to the examiner while the person tested is still there. The
+// time the user spends in the print dialog does not count.
 inline constexpr std::int32_t kHardCopyTimeoutMs = 30000;
 
 // A printer for one hard copy, as the print system offers it.

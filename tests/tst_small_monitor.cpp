@@ -3,6 +3,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include <initializer_list>
+#include <tuple>
+
 #include "screens/control_table.h"
 #include "screens/fonts.h"
 #include "tests/screen_harness.h"
