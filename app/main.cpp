@@ -1,5 +1,9 @@
 #include <QApplication>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/command_line.h"
 #include "app/identity.h"
 #include "app/session_platform.h"
@@ -21,6 +25,9 @@ void name_the_program() {
     QCoreApplication::setApplicationVersion(QString::fromLatin1(tivorel::identity::version));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(tivorel::identity::desktop_id));
 }
+
+// Long enough for a print system that answers to take a hard copy asked for just before END.
+constexpr std::chrono::milliseconds kLastHardCopyWait{1000};
 
 // --help and --version answer without a display, so the command line is read before the
 // application of the windows, which needs one, exists.
@@ -51,5 +58,12 @@ int main(int argc, char* argv[]) {
     // The top screen does not wait for the sound library and server; a click on it comes later.
     tivorel::call_after_first_frame(program.top_screen(), [&bell] { bell.connect_to_sound_server(); });
     program.start();
-    return QApplication::exec();
+    const int exit_status = QApplication::exec();
+    if (!tivorel::hard_copies_sent_within(kLastHardCopyWait)) {
+        // A thread waiting on a print system that never answers can be neither stopped nor
+        // joined, and what it uses must outlive it: the process ends here, destroying nothing.
+        std::fflush(nullptr);
+        std::_Exit(exit_status);
+    }
+    return exit_status;
 }

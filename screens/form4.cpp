@@ -211,11 +211,11 @@ void Form4::hyoji() {
 
 void Form4::print_window() {
     auto& print_button = control<QPushButton>(*this, "Command10");
-    if (print_hard_copy(*this, context().seams.printer) == HardCopyOutcome::failed) {
+    print_hard_copy(*this, context().seams.printer, context().seams.make_timer, [&print_button] {
         // Told at the button, without a dialog that would stop the test.
         QToolTip::showText(print_button.mapToGlobal(QPoint(0, print_button.height())), print_failure_notice(),
                            &print_button);
-    }
+    });
 }
 
 }  // namespace tivorel

@@ -1,5 +1,7 @@
 #include "screens/monitors.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -17,7 +19,11 @@ QScreen* monitor_of(const QWidget& window) {
 void centre_on(QWidget& window, const QScreen* monitor) {
     if (monitor != nullptr) {
         const QRect area = monitor->availableGeometry();
-        window.move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(), area).topLeft());
+        const QPoint centred =
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(), area).topLeft();
+        // Larger than the area, the window keeps its top-left corner in it: the title bar and the
+        // top row of buttons stay within reach.
+        window.move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
     }
 }
 

@@ -9,7 +9,8 @@ namespace tivorel {
 // the window system gave it when its centre lies on none.
 QScreen* monitor_of(const QWidget& window);
 
-// Puts a window that is about to be shown in the middle of the monitor's free area.
+// Puts a window that is about to be shown in the middle of the monitor's free area; one larger
+// than the area on an axis starts at the area's edge there.
 void centre_on(QWidget& window, const QScreen* monitor);
 
 // Leaves a window that is about to be shown to the window system when the system would put it on

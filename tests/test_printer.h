@@ -1,8 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <tuple>
 #include <utility>
 
+#include <QMutex>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -14,32 +17,45 @@
 namespace tivorel::testing {
 
 // A printer that writes a PDF file, or cannot begin a page, or stands for a user who closes the
-// print dialog. It counts how often it was asked.
+// print dialog. It counts how often it was asked; it is asked on a thread of the hard copy's own.
 class TestPrinter final : public HardCopyPrinter {
 public:
     enum class Kind { pdf_file, cannot_begin, declined };
 
     explicit TestPrinter(Kind kind, QString path = {}) : kind_(kind), path_(std::move(path)) {}
+    // Outlives the hard copies that ask it.
+    ~TestPrinter() override { std::ignore = hard_copies_sent_within(std::chrono::minutes(1)); }
+    TestPrinter(const TestPrinter&) = delete;
+    TestPrinter& operator=(const TestPrinter&) = delete;
 
-    std::unique_ptr<QPrinter> choose_printer(QWidget&) override {
-        ++asked;
-        if (kind_ == Kind::declined) {
-            return nullptr;
-        }
+    OfferedPrinter offer_printer() override {
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path_);
         printer->setPageSize(QPageSize(QPageSize::A4));
-        printable_inches = printer->pageLayout().paintRect(QPageLayout::Inch);
-        return printer;
+        const QMutexLocker locker(&mutex_);
+        ++asked_;
+        printable_inches_ = printer->pageLayout().paintRect(QPageLayout::Inch);
+        return {std::move(printer), kind_ == Kind::declined};
     }
 
-    int asked = 0;
-    QRectF printable_inches;
+    bool let_user_choose(QPrinter&, QWidget&) override { return false; }
+
+    int asked() const {
+        const QMutexLocker locker(&mutex_);
+        return asked_;
+    }
+    QRectF printable_inches() const {
+        const QMutexLocker locker(&mutex_);
+        return printable_inches_;
+    }
 
 private:
     Kind kind_;
     QString path_;
+    mutable QMutex mutex_;
+    int asked_ = 0;
+    QRectF printable_inches_;
 };
 
 }  // namespace tivorel::testing

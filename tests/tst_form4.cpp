@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <map>
 
@@ -615,9 +616,9 @@ void TestForm4::enterAndSpaceActOnTheFocusedButton() {
 
     // The print button has the focus when the window opens.
     QTest::keyClick(form4.window.windowHandle(), Qt::Key_Return);
-    QCOMPARE(printer.asked, 1);
+    QTRY_COMPARE(printer.asked(), 1);
     QTest::keyClick(form4.window.windowHandle(), Qt::Key_Space);
-    QCOMPARE(printer.asked, 2);
+    QTRY_COMPARE(printer.asked(), 2);
 
     // Enter on an answer button answers; Enter in the distance display clicks nothing.
     widget(form4, answer_button(shown_image(form4))).setFocus();
@@ -628,7 +629,8 @@ void TestForm4::enterAndSpaceActOnTheFocusedButton() {
     widget(form4, "Text1").setFocus();
     QTest::keyClick(form4.window.windowHandle(), Qt::Key_Return);
     run.clock.run_for(kAnswerDelayMs);
-    QCOMPARE(printer.asked, 2);
+    QVERIFY(hard_copies_sent_within(std::chrono::minutes(1)));
+    QCOMPARE(printer.asked(), 2);
     QVERIFY(in_result_state(form4));
 }
 
@@ -648,7 +650,7 @@ void TestForm4::keyboardAnswersLeaveTheFocusOnPrintAtTheEnd() {
 
     // One more press of the same key prints the result instead of ending the program.
     QTest::keyClick(form4.window.windowHandle(), Qt::Key_Space);
-    QCOMPARE(printer.asked, 1);
+    QTRY_COMPARE(printer.asked(), 1);
     QCOMPARE(run.program_ends, 0);
 }
 
@@ -718,17 +720,19 @@ void TestForm4::hardCopyIsTheWindowFittedOnOnePage() {
 
     QVERIFY(click(form4, "Command10"));
 
-    QCOMPARE(printer.asked, 1);
-    QVERIFY(!QToolTip::isVisible());
     QVERIFY(snapshot(form4, run.fields) == before);
     run.clock.run_for(30);
     QCOMPARE(run.fields.counters, (StaircaseCounters{1, 0}));  // the pending answer still counts
+    QVERIFY(hard_copies_sent_within(std::chrono::minutes(1)));
+    QCOMPARE(printer.asked(), 1);
+    run.clock.run_for(kHardCopyTimeoutMs);  // the hard copy has ended by now, one way or another
+    QVERIFY(!QToolTip::isVisible());
 
     constexpr int kDpi = 100;
     QCOMPARE(print_test::pdfPageCount(pdf), 1);
     const QImage page = print_test::rasterisePdf(pdf, kDpi);
     QVERIFY(!page.isNull());
-    const PagePlacement placement = fitted_placement(before.look.size(), printer.printable_inches, kDpi);
+    const PagePlacement placement = fitted_placement(before.look.size(), printer.printable_inches(), kDpi);
     const QString mismatch = page_mismatch(page, before.look, form4, placement);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
@@ -762,14 +766,15 @@ void TestForm4::printingThatDoesNotHappenChangesNothing() {
     }
     QVERIFY(click(form4, "Command10"));
 
-    QCOMPARE(printer.asked, 1);
     QVERIFY(snapshot(form4, run.fields) == before);
+    QVERIFY(hard_copies_sent_within(std::chrono::minutes(1)));
+    QCOMPARE(printer.asked(), 1);
+    run.clock.run_for(kHardCopyTimeoutMs);  // the hard copy has ended by now, one way or another
     QCOMPARE(widget(form4, "Command10").toolTip(), tool_tip);
     QCOMPARE(QToolTip::isVisible(), told);
     if (told) {
         QCOMPARE(QToolTip::text(), Form4::print_failure_notice());
     }
-    run.clock.run_for(kAnswerDelayMs);
     QCOMPARE(run.fields.counters, (StaircaseCounters{0, 1}));  // the pending answer still counts
     QCOMPARE(level(form4), 2);
 }

@@ -52,10 +52,10 @@ void TestForm4Print::resultStateGoesToTheDefaultPrinterAsOnScreen() {
 
     QVERIFY(click(form4, "Command10"));
 
-    QCOMPARE(no_dialog.seen(), QStringList());
-    QVERIFY(!QToolTip::isVisible());
     QVERIFY(snapshot(form4, run.fields) == before);
     QTRY_VERIFY_WITH_TIMEOUT(job.isComplete(), kJobTimeoutMs);
+    QCOMPARE(no_dialog.seen(), QStringList());
+    QVERIFY(!QToolTip::isVisible());
     QVERIFY2(QFileInfo(job.path()).fileName().startsWith(u"Form4-job_"_s), qPrintable(job.path()));
     QCOMPARE(print_test::pdfPageCount(job.path()), 1);
     const QImage page = print_test::rasterisePdf(job.path(), kRasterDpi);

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <chrono>
 #include <functional>
 
 #include "tests/form4_test_support.h"
@@ -76,7 +77,8 @@ void TestForm4PrintUnreachable::closingThePrintDialogChangesNothing() {
 
     QVERIFY(click(form4, "Command10"));
 
-    QVERIFY(script.finished());
+    // The dialog comes up once the print system has answered that there is no default printer.
+    QTRY_VERIFY(script.finished());
     QVERIFY(!QToolTip::isVisible());
     QVERIFY(in_front(form4.window));
     QVERIFY(snapshot(form4, run.fields) == before);
@@ -111,11 +113,12 @@ void TestForm4PrintUnreachable::printDialogCanPrintToAPdfFile() {
 
     QVERIFY(click(form4, "Command10"));
 
-    QVERIFY(script.finished());
+    QTRY_VERIFY(script.finished());
+    QTRY_COMPARE(print_test::pdfPageCount(pdf), 1);
+    QVERIFY(hard_copies_sent_within(std::chrono::minutes(1)));
     QVERIFY(!QToolTip::isVisible());
     QVERIFY(in_front(form4.window));
     QVERIFY(snapshot(form4, run.fields) == before);
-    QCOMPARE(print_test::pdfPageCount(pdf), 1);
     constexpr int kDpi = 100;
     const QImage page = print_test::rasterisePdf(pdf, kDpi);
     QVERIFY(!page.isNull());

@@ -1,8 +1,12 @@
+// Before any header: QPixmapCache::totalUsed(), which the toolkit exports for its own tests.
+#define Q_TEST_QPIXMAPCACHE
+
 #include <string>
 
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,6 +61,7 @@ private slots:
     void closingTopScreenEndsTheProgram();
     void modeScreenReopensDesignedWhileItsFieldsLast();
     void wholeRunTakesVirtualTimeAndTheTestPrinter();
+    void drawnScreensLeaveNothingInThePixmapCache();
 };
 
 void TestLifeCycle::switchesEndWithOneReturn_data() {
@@ -298,13 +303,37 @@ void TestLifeCycle::wholeRunTakesVirtualTimeAndTheTestPrinter() {
     // the first "？".
     QCOMPARE(beeps_at, (QList<qint64>{0, 1000, 2000, 5000, 5000 + kAnswerDelayMs}));
     QCOMPARE(result, u"logMAR 1.0超"_s);
-    QCOMPARE(run.printer.asked, 1);
+    // The hard copy asked for just before END is still sent.
+    QVERIFY(hard_copies_sent_within(std::chrono::minutes(1)));
+    QCOMPARE(run.printer.asked(), 1);
     QFile pdf(run.folder.filePath(u"form4.pdf"_s));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
     QCOMPARE(run.exits, 1);
     QVERIFY(run.program.has_ended());
     QCOMPARE(mode_screens_alive(), 0);
+}
+
+// The style would keep every face of a control it draws in the pixmap cache, and each opening of a
+// mode screen gives its controls new faces: memory would grow at every opening.
+void TestLifeCycle::drawnScreensLeaveNothingInThePixmapCache() {
+    ProgramUnderTest run;
+    QVERIFY(run.start_shown());
+    std::ignore = run.form1().grab();
+    ModalScript script({
+        [](QWidget& form2) {
+            std::ignore = form2.grab();
+            QVERIFY(click(form2, "Command1"));
+        },
+        [](QWidget& form4) {
+            std::ignore = form4.grab();
+            QVERIFY(click(form4, "Command2"));
+        },
+    });
+    QVERIFY(click(run.form1(), "Command1"));
+
+    QVERIFY(script.finished());
+    QCOMPARE(QPixmapCache::totalUsed(), 0);
 }
 
 }  // namespace tivorel::testing

@@ -1,5 +1,3 @@
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +6,7 @@
 #include <memory>
 
 #include "screens/twips.h"
+#include "tests/running_program.h"
 #include "tests/sound/sound_probe.h"
 
 // After the toolkit's headers: Xlib defines macros that clash with their names.
@@ -26,7 +25,6 @@ using sound_test::findBursts;
 using sound_test::SinkRecording;
 using sound_test::StartedSounds;
 
-constexpr int kToolTimeoutMs = 30000;
 constexpr int kSoundTimeoutMs = 10000;
 // The controls the runs click, as the windows' designs place them.
 constexpr TwipsRect kManualMode{6480, 5280, 2295, 615};  // Form1 "Ⅰ マニュアルモードへ "
@@ -37,72 +35,6 @@ constexpr TwipsRect kCount{13440, 7080, 855, 495};       // Form2 Text2
 constexpr TwipsRect kInterval{13440, 7560, 855, 495};    // Form2 Text3
 constexpr TwipsRect kStart{12360, 8280, 1095, 615};      // Form2 "START"
 constexpr TwipsRect kEnd{10680, 120, 855, 375};          // Form2 "END"
-
-// Runs xdotool and gives its output, or an empty text when it fails.
-QString xdotool(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(u"xdotool"_s, arguments);
-    if (!process.waitForFinished(kToolTimeoutMs) || process.exitCode() != 0) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
-
-// The real program, started as a user starts it, with the sound server `pulse_server`.
-class RunningProgram {
-public:
-    explicit RunningProgram(const QString& pulse_server) {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"PULSE_SERVER"_s, pulse_server);
-        program_.setProcessEnvironment(environment);
-        program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        program_.start(QString::fromUtf8(TIVOREL_PROGRAM));
-    }
-    ~RunningProgram() {
-        if (program_.state() != QProcess::NotRunning) {
-            program_.kill();
-            program_.waitForFinished();
-        }
-    }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-
-    bool started() { return program_.waitForStarted(kToolTimeoutMs); }
-    qint64 processId() const { return program_.processId(); }
-
-    // Waits for the window with this title; false when it does not come.
-    bool waitForWindow(const QString& title) {
-        window_ = xdotool({u"search"_s, u"--sync"_s, u"--onlyvisible"_s, u"--name"_s, u"^%1$"_s.arg(title)});
-        return !window_.isEmpty() && !window_.contains(u'\n');
-    }
-
-    // Clicks the middle of a control of the window found last.
-    void click(const TwipsRect& place) {
-        const int x = (place.left + place.width / 2) / kTwipsPerPixel;
-        const int y = (place.top + place.height / 2) / kTwipsPerPixel;
-        xdotool({u"mousemove"_s, u"--sync"_s, u"--window"_s, window_, QString::number(x), QString::number(y),
-                 u"click"_s, u"1"_s});
-    }
-
-    void typeInto(const TwipsRect& place, const QString& text) {
-        click(place);
-        // Typed through XTEST to the focused field: Qt ignores key events sent to a window.
-        xdotool({u"type"_s, text});
-    }
-
-    // True when the program ended by itself with exit code 0.
-    bool endsCleanly() {
-        return program_.waitForFinished(kToolTimeoutMs) && program_.exitStatus() == QProcess::NormalExit &&
-               program_.exitCode() == 0;
-    }
-
-private:
-    QProcess program_;
-    QString window_;
-};
 
 // One thing a user does, the presentations it makes (one sound started for each) and the fewest
 // separate bursts they are heard as: the two sounds of a level step start together and are
@@ -160,7 +92,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(started.isListening(), kSoundTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(recording.isFlowing(), kSoundTimeoutMs);
 
-        RunningProgram program(qEnvironmentVariable("PULSE_SERVER"));
+        RunningProgram program({{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
         QVERIFY(program.started());
         // Until it has reached the server the program rings the X bell, as it should; a user
         // takes longer than that to find the first button.
@@ -196,7 +128,7 @@ private slots:
         const QTemporaryDir nowhere;
         QVERIFY(nowhere.isValid());
 
-        RunningProgram program(u"unix:"_s + nowhere.filePath(u"no-server"_s));
+        RunningProgram program({{u"PULSE_SERVER"_s, u"unix:"_s + nowhere.filePath(u"no-server"_s)}});
         QVERIFY(program.started());
         int presentations = 0;
         for (const Step& step : manualModeSteps()) {

@@ -87,7 +87,7 @@ public:
     const std::optional<QString>& violation() const { return violation_; }
     std::uint64_t done() const { return done_; }
     int presentations() const { return bell_.rings; }
-    int printed() const { return printer_.asked; }
+    int printed() const { return printer_.asked(); }
     int runs() const { return runs_; }
 
 private:
@@ -228,6 +228,11 @@ private:
         } else if (kind < 75) {
             press_any_key(screen);
         } else if (kind < 96) {
+            // The print threads go on in real time: while this much time passes, a test printer
+            // is done with every hard copy.
+            if (!hard_copies_sent_within(std::chrono::minutes(1))) {
+                fail(u"a hard copy is still with the test printer after a minute"_s);
+            }
             clock_.run_for(static_cast<std::int64_t>(below(40000)));
         } else if (kind < 97) {
             screen.close();  // the close box

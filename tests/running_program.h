@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+#include "screens/twips.h"
+
+// The real program started as a user starts it, in a real X server (Xvfb), and driven with xdotool
+// as a user clicks and types.
+namespace tivorel::testing {
+
+inline constexpr int kToolTimeoutMs = 30000;
+
+// Runs xdotool and gives its output, or an empty text when it fails.
+inline QString xdotool(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(kToolTimeoutMs) || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+class RunningProgram {
+public:
+    // `environment`: what the program's environment adds to or changes in the test's, as
+    // NAME=value pairs.
+    explicit RunningProgram(const QList<std::pair<QString, QString>>& environment) {
+        auto changed = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : environment) {
+            changed.insert(name, value);
+        }
+        program_.setProcessEnvironment(changed);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.start(QString::fromUtf8(TIVOREL_PROGRAM));
+    }
+    ~RunningProgram() {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished();
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool started() { return program_.waitForStarted(kToolTimeoutMs); }
+    qint64 processId() const { return program_.processId(); }
+
+    // Waits for the window with this title; false when it does not come.
+    bool waitForWindow(const QString& title) {
+        window_ =
+            xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
+        return !window_.isEmpty() && !window_.contains(u'\n');
+    }
+
+    // Clicks the middle of a control of the window found last.
+    void click(const TwipsRect& place) {
+        const int x = (place.left + place.width / 2) / kTwipsPerPixel;
+        const int y = (place.top + place.height / 2) / kTwipsPerPixel;
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window_,
+                 QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    void typeInto(const TwipsRect& place, const QString& text) {
+        click(place);
+        // Typed through XTEST to the focused field: Qt ignores key events sent to a window.
+        xdotool({QStringLiteral("type"), text});
+    }
+
+    // True when the program ended by itself with exit code 0.
+    bool endsCleanly() {
+        return program_.waitForFinished(kToolTimeoutMs) && program_.exitStatus() == QProcess::NormalExit &&
+               program_.exitCode() == 0;
+    }
+
+private:
+    QProcess program_;
+    QString window_;
+};
+
+}  // namespace tivorel::testing
