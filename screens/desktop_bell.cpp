@@ -128,8 +128,8 @@ public:
         connecting_ = false;
         connected_ = connected;
         while (!stopping_) {
-            const bool woken = wake_.wait_for(lock, kServerCheckPause,
-                                              [this] { return stopping_ || (connected_ && !rings_.empty()); });
+            const bool woken = wake_.wait_for(
+                lock, kServerCheckPause, [this] { return stopping_ || (connected_ && !rings_.empty()); });
             if (stopping_) {
                 break;
             }
@@ -221,8 +221,8 @@ private:
             context_ = nullptr;
             return false;
         }
-        canberra_->change_props(context_, CA_PROP_APPLICATION_NAME, "Tivorel", CA_PROP_APPLICATION_ID, "tivorel",
-                                nullptr);
+        canberra_->change_props(context_, CA_PROP_APPLICATION_NAME, "Tivorel", CA_PROP_APPLICATION_ID,
+                                "tivorel", nullptr);
         if (canberra_->open(context_) != CA_SUCCESS) {
             close_context();
             return false;

@@ -89,8 +89,8 @@ public:
         const int y = (place.top + place.height / 2) / kTwipsPerPixel;
         // From the window's corner first: --sync waits for the pointer to move, and would wait for
         // ever on a second click at the same place.
-        xdotool({u"mousemove"_s, u"--window"_s, window_, u"0"_s, u"0"_s, u"mousemove"_s, u"--sync"_s, u"--window"_s,
-                 window_, QString::number(x), QString::number(y), u"click"_s, u"1"_s});
+        xdotool({u"mousemove"_s, u"--window"_s, window_, u"0"_s, u"0"_s, u"mousemove"_s, u"--sync"_s,
+                 u"--window"_s, window_, QString::number(x), QString::number(y), u"click"_s, u"1"_s});
     }
 
     void typeInto(const TwipsRect& place, const QString& text) {
