@@ -167,7 +167,7 @@ private:
         const bool sounded_already = owed_.erase(ring.ticket) == 0;
         if (result == CA_SUCCESS) {
             if (sounded_already) {
-                // The server took the sound before it stalled and starts it only now: cut it.
+                // Too late: its deadline rang the fallback. Cut what the server starts only now.
                 lock.unlock();
                 canberra_->cancel(context_, ring.ticket);
                 lock.lock();
@@ -178,7 +178,7 @@ private:
             play_failed_();
         }
         qWarning("Tivorel: the alert sound failed (%s); the X bell rings until the sound server answers",
-                 canberra_ ? canberra_->error_text(result) : "no libcanberra");
+                 canberra_->error_text(result));
         disconnect(lock);
     }
 
@@ -206,8 +206,15 @@ private:
         return open_context();
     }
 
+    // The rings still queued cannot be played: they sound through the fallback now.
     void disconnect(std::unique_lock<std::mutex>& lock) {
         connected_ = false;
+        for (const Ring& ring : rings_) {
+            if (owed_.erase(ring.ticket) > 0 && play_failed_) {
+                play_failed_();
+            }
+        }
+        rings_.clear();
         lock.unlock();
         close_context();
         lock.lock();
@@ -245,6 +252,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable finished_changed_;
+    // Called with the mutex held, so that stop() cannot end the receiver in between.
     std::function<void()> play_failed_;
     std::deque<Ring> rings_;
     std::set<Ticket> owed_;
