@@ -282,8 +282,9 @@ private slots:
             present(program, sameSizeAgain(), Through::x_bell);
         }
         // The sound the server was asked for as it stalled starts as it goes on, and is cut at
-        // once; nothing else of that time may follow it.
+        // once; nothing else of that time may follow it. Once it is gone the player is free.
         ++sounds_heard_;
+        waitUntilPlayedOut();
         present(program, sameSizeAgain(), Through::server);
         endRun(program);
     }
@@ -338,10 +339,15 @@ private:
         }
         (through == Through::server ? sounds_heard_ : x_bells_heard_) += step.presentations;
         if (server_sounds_) {
-            QTRY_COMPARE_WITH_TIMEOUT(server_sounds_->count(), sounds_heard_, kSoundTimeoutMs);
-            QTRY_COMPARE_WITH_TIMEOUT(server_sounds_->playing(), 0, kSoundTimeoutMs);
+            waitUntilPlayedOut();
         }
         QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before_run_, x_bells_heard_, kSoundTimeoutMs);
+    }
+
+    // Waits until the server has started each sound expected so far and played it out.
+    void waitUntilPlayedOut() {
+        QTRY_COMPARE_WITH_TIMEOUT(server_sounds_->count(), sounds_heard_, kSoundTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(server_sounds_->playing(), 0, kSoundTimeoutMs);
     }
 
     void endRun(RunningProgram& program) {
