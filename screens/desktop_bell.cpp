@@ -196,8 +196,8 @@ private:
         }
     }
 
-    // True when the context can play: an update of its properties, which sends nothing and fails
-    // at once when the connection has died; a new context when there is none.
+    // True when the context can play. Updating the client's name fails at once when the
+    // connection has died, and costs a live server one small message; with no context, a new one.
     bool connected_now() {
         if (context_ != nullptr &&
             canberra_->change_props(context_, CA_PROP_APPLICATION_NAME, "Tivorel", nullptr) == CA_SUCCESS) {
