@@ -65,8 +65,12 @@ public:
     void click(const TwipsRect& place) {
         const int x = (place.left + place.width / 2) / kTwipsPerPixel;
         const int y = (place.top + place.height / 2) / kTwipsPerPixel;
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"), window_,
-                 QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+        // From the window's corner first: --sync waits for the pointer to move, and would wait for
+        // ever on a second click at the same place.
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window_, QStringLiteral("0"),
+                 QStringLiteral("0"), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                 QStringLiteral("--window"), window_, QString::number(x), QString::number(y),
+                 QStringLiteral("click"), QStringLiteral("1")});
     }
 
     void typeInto(const TwipsRect& place, const QString& text) {

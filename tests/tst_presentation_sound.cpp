@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "screens/twips.h"
 #include "tests/running_program.h"
@@ -24,6 +25,9 @@ using sound_test::endsInSilence;
 using sound_test::findBursts;
 using sound_test::SinkRecording;
 using sound_test::StartedSounds;
+
+// How a presentation is heard: as a sound started on the sound server, or as an X bell.
+enum class Through { server, x_bell };
 
 constexpr int kSoundTimeoutMs = 10000;
 // The controls the runs click, as the windows' designs place them.
@@ -46,17 +50,30 @@ struct Step {
     int fewest_bursts;
 };
 
+Step openingTheManualMode() {
+    return {"opening the manual mode",
+            [](RunningProgram& program) {
+                QVERIFY(program.waitForWindow(u"Form1"_s));
+                program.click(kManualMode);
+                QVERIFY(program.waitForWindow(u"Form2"_s));
+            },
+            1, 1};
+}
+
+Step sameSizeAgain() {
+    return {"・", [](RunningProgram& program) { program.click(kSameSize); }, 1, 1};
+}
+
+// The two presentations of a level step start together.
+Step smallerSize() {
+    return {"V", [](RunningProgram& program) { program.click(kSmaller); }, 2, 1};
+}
+
 QList<Step> manualModeSteps() {
     return {
-        {"opening the manual mode",
-         [](RunningProgram& program) {
-             QVERIFY(program.waitForWindow(u"Form1"_s));
-             program.click(kManualMode);
-             QVERIFY(program.waitForWindow(u"Form2"_s));
-         },
-         1, 1},
-        {"・", [](RunningProgram& program) { program.click(kSameSize); }, 1, 1},
-        {"V", [](RunningProgram& program) { program.click(kSmaller); }, 2, 1},
+        openingTheManualMode(),
+        sameSizeAgain(),
+        smallerSize(),
         {"a series of 3 at 1 s",
          [](RunningProgram& program) {
              program.click(kSeries);
@@ -144,6 +161,73 @@ private slots:
         QCOMPARE(rungSoFar() - rung_before, presentations);
     }
 
+    // The server restarts, or first starts after the program: until the program has it back
+    // each presentation rings the X bell, and from then on each is heard through the server.
+    void serverThatComesBackHearsEachPresentation_data() {
+        QTest::addColumn<bool>("up_at_start");
+        QTest::newRow("restarted mid-run") << true;
+        QTest::newRow("started after the program") << false;
+    }
+
+    void serverThatComesBackHearsEachPresentation() {
+        QFETCH(bool, up_at_start);
+        beginRun();
+        if (!up_at_start) {
+            serverDown();
+        }
+        RunningProgram program({{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
+        QVERIFY(program.started());
+        if (up_at_start) {
+            QTRY_VERIFY_WITH_TIMEOUT(sound_test::isClient(program.processId()), kSoundTimeoutMs);
+            present(program, openingTheManualMode(), Through::server);
+            present(program, sameSizeAgain(), Through::server);
+            serverDown();
+        } else {
+            present(program, openingTheManualMode(), Through::x_bell);
+        }
+        present(program, sameSizeAgain(), Through::x_bell);
+        present(program, sameSizeAgain(), Through::x_bell);
+
+        serverUp();
+        QTRY_VERIFY_WITH_TIMEOUT(sound_test::isClient(program.processId()), kSoundTimeoutMs);
+        present(program, sameSizeAgain(), Through::server);
+        present(program, sameSizeAgain(), Through::server);
+        endRun(program);
+    }
+
+    // A server that stalls for longer than a sound may wait: the presentations meanwhile ring the
+    // X bell, and what the player had queued is never played once the server goes on.
+    void noSoundStartsLateAfterTheServerStalls() {
+        beginRun();
+        RunningProgram program({{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
+        QVERIFY(program.started());
+        QTRY_VERIFY_WITH_TIMEOUT(sound_test::isClient(program.processId()), kSoundTimeoutMs);
+        present(program, openingTheManualMode(), Through::server);
+        {
+            sound_test::StalledServer stalled;
+            QVERIFY(stalled.isStalled());
+            // The first sound of "V" is asked of the stalled server and the second is queued
+            // behind it; both wait past the limit. "・" comes while the player is held.
+            present(program, smallerSize(), Through::x_bell);
+            present(program, sameSizeAgain(), Through::x_bell);
+        }
+        // The sound the server was asked for as it stalled starts as it goes on, and is cut at
+        // once; nothing else of that time may follow it. Once it is gone the player is free.
+        ++sounds_heard_;
+        waitUntilPlayedOut();
+        present(program, sameSizeAgain(), Through::server);
+        endRun(program);
+    }
+
+    // Each test leaves the server running for the next.
+    void cleanup() {
+        server_sounds_.reset();
+        if (server_stopped_) {
+            QVERIFY(sound_test::startServer());
+            server_stopped_ = false;
+        }
+    }
+
 private:
     // Bells rung so far, each that was asked for before now counted.
     int rungSoFar() {
@@ -151,7 +235,66 @@ private:
         return x_bells_->rings();
     }
 
+    void beginRun() {
+        rung_before_run_ = rungSoFar();
+        x_bells_heard_ = 0;
+        serverUp(false);
+    }
+
+    void serverDown() {
+        server_sounds_.reset();
+        server_stopped_ = true;
+        QVERIFY(sound_test::stopServer());
+    }
+
+    // Listens to the server from now on, starting it first when asked.
+    void serverUp(bool start = true) {
+        if (start) {
+            QVERIFY(sound_test::startServer());
+            server_stopped_ = false;
+        }
+        server_sounds_.emplace();
+        sounds_heard_ = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(server_sounds_->isListening(), kSoundTimeoutMs);
+    }
+
+    // Acts out `step` and waits until each of its presentations has been heard once `through`
+    // the server or the X bell. The run's totals are compared, so that a second sound for an
+    // earlier presentation, or one that came late, shows too.
+    void present(RunningProgram& program, const Step& step, Through through) {
+        qInfo("%s", step.what);
+        step.act(program);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        (through == Through::server ? sounds_heard_ : x_bells_heard_) += step.presentations;
+        if (server_sounds_) {
+            waitUntilPlayedOut();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before_run_, x_bells_heard_, kSoundTimeoutMs);
+    }
+
+    // Waits until the server has started each sound expected so far and played it out.
+    void waitUntilPlayedOut() {
+        QTRY_COMPARE_WITH_TIMEOUT(server_sounds_->count(), sounds_heard_, kSoundTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(server_sounds_->playing(), 0, kSoundTimeoutMs);
+    }
+
+    void endRun(RunningProgram& program) {
+        program.click(kEnd);
+        QVERIFY(program.endsCleanly());
+        QVERIFY(server_sounds_);
+        QCOMPARE(server_sounds_->count(), sounds_heard_);
+        QCOMPARE(rungSoFar() - rung_before_run_, x_bells_heard_);
+    }
+
     std::unique_ptr<XBellCounter> x_bells_;
+    // What the server has started since it was last (re)started, and what a run has made heard.
+    std::optional<StartedSounds> server_sounds_;
+    int sounds_heard_ = 0;
+    int x_bells_heard_ = 0;
+    int rung_before_run_ = 0;
+    bool server_stopped_ = false;
 };
 
 }  // namespace

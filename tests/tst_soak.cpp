@@ -21,6 +21,7 @@
 #include "core/geometry.h"
 #include "screens/control_table.h"
 #include "screens/core_text.h"
+#include "screens/desktop_bell.h"
 #include "screens/optotype_image.h"
 #include "tests/screen_harness.h"
 #include "tests/test_printer.h"
@@ -63,6 +64,10 @@ class Soak {
 public:
     explicit Soak(std::uint64_t seed) : random_(seed) {
         bell_.on_ring = [this] { check_presentation(); };
+        // The desktop's sound as the program has it, with a server that is never there: each
+        // presentation rings its fallback at once, while the player keeps looking for the server.
+        qputenv("PULSE_SERVER", "unix:" + folder_.filePath(u"no-sound-server"_s).toLocal8Bit());
+        sound_.connect_to_sound_server();
     }
 
     // Runs `actions` actions, or until the first violation.
@@ -97,7 +102,7 @@ private:
     void start_program() {
         program_.reset();
         exits_ = 0;
-        program_ = std::make_unique<Program>(Seams{.bell = bell_,
+        program_ = std::make_unique<Program>(Seams{.bell = sound_,
                                                    .random = draws_,
                                                    .make_timer = virtual_timers(clock_),
                                                    .printer = printer_,
@@ -372,6 +377,7 @@ private:
     QTemporaryDir folder_;
     TestPrinter printer_{TestPrinter::Kind::pdf_file, folder_.filePath(u"hard-copy.pdf"_s)};
     WatchingBell bell_;
+    DesktopBell sound_{bell_};
     VirtualClock clock_;
     ClockedRandomSource draws_{20240611, [] { return std::uint64_t{0}; }};
     std::unique_ptr<Program> program_;

@@ -1,7 +1,10 @@
 #include "tests/sound/sound_probe.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringList>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,7 @@ namespace {
 
 // How long a pulse tool may take to answer or to stop.
 constexpr int kToolTimeoutMs = 5000;
+constexpr int kServerScriptTimeoutMs = 60000;
 // -30 dBFS: far above the silence of a null sink, far below a bell.
 constexpr int kSoundLevel = 1036;
 // The envelope is the peak of each 10 ms.
@@ -120,6 +124,55 @@ bool isClient(qint64 pid) {
         return false;
     }
     return pactl.readAllStandardOutput().contains(u"application.process.id = \"%1\""_s.arg(pid).toUtf8());
+}
+
+namespace {
+
+// The folder of the server and the script that runs it, from the environment CTest sets.
+QString serverFolder() {
+    return qEnvironmentVariable("TIVOREL_PULSE_DIR");
+}
+
+bool runServerScript(const QString& command) {
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    script.setStandardOutputFile(QProcess::nullDevice());
+    script.start(u"bash"_s, {qEnvironmentVariable("TIVOREL_PULSE_SCRIPT"), command, serverFolder()});
+    // Starting waits for the server to answer, for up to half a minute.
+    return script.waitForFinished(kServerScriptTimeoutMs) && script.exitStatus() == QProcess::NormalExit &&
+           script.exitCode() == 0;
+}
+
+}  // namespace
+
+bool stopServer() {
+    return runServerScript(u"stop"_s);
+}
+
+bool startServer() {
+    return runServerScript(u"start"_s);
+}
+
+StalledServer::StalledServer() {
+    QFile pid_file(serverFolder() + u"/pulseaudio.pid"_s);
+    if (!pid_file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const qint64 pid = pid_file.readAll().trimmed().toLongLong();
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), SIGSTOP) == 0) {
+        pid_ = pid;
+    }
+}
+
+StalledServer::~StalledServer() {
+    resume();
+}
+
+void StalledServer::resume() {
+    if (pid_ > 0) {
+        ::kill(static_cast<pid_t>(pid_), SIGCONT);
+        pid_ = 0;
+    }
 }
 
 bool endsInSilence(std::span<const std::int16_t> samples, int sample_rate) {

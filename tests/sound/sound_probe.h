@@ -63,6 +63,29 @@ private:
 // True when the process `pid` is connected to the server as a client.
 bool isClient(qint64 pid);
 
+// Stops the server, or starts it again at the same address, through tests/sound/pulse-server.sh:
+// what a user's server does when it restarts. The recorders above end with the server; make new
+// ones once it is back. True when the script succeeded.
+bool stopServer();
+bool startServer();
+
+// Holds the server still (SIGSTOP) for the object's life, as a server that stalls does: it
+// accepts requests and answers none until it goes on (SIGCONT).
+class StalledServer {
+public:
+    StalledServer();
+    ~StalledServer();
+    StalledServer(const StalledServer&) = delete;
+    StalledServer& operator=(const StalledServer&) = delete;
+
+    // False when the server's process was not found.
+    bool isStalled() const { return pid_ > 0; }
+    void resume();
+
+private:
+    qint64 pid_ = 0;
+};
+
 // A stretch of sound in a recording, in seconds from its start.
 struct Burst {
     double start = 0;
