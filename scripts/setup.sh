@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tivorel needs that are missing, then configures and builds it.
-# Usage: scripts/setup.sh [run|test|package|screenshots]
+# Usage: scripts/setup.sh [run|test|windows|package|screenshots]
 #   run          the program, in build-run/
 #   test         the program and every test, in build/
+#   windows      as test, and what the Windows build and its tests under Wine need (the build of
+#                Windows itself is scripts/windows.sh's)
 #   package      the Debian package, in build-package/
 #   screenshots  the program, in build-run/, and the tools that drive it and photograph its windows
 # Each tree keeps its own options, so a user's build never takes the test options (-Werror) and
@@ -28,10 +30,7 @@ packages=(
 # What CPack needs for the package's library dependencies (dpkg-shlibdeps, and file to find them).
 package_tools=(dpkg-dev file)
 x_server=(xvfb xauth x11-utils)
-case $purpose in
-  run) ;;
-  test)
-    packages+=(
+test_packages=(
       libgtest-dev libbenchmark-dev
       "${x_server[@]}" x11-xserver-utils libx11-dev libxdamage-dev
       cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
@@ -43,12 +42,22 @@ case $purpose in
       pulseaudio pulseaudio-utils xdotool
       # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
       clang-14 libclang-rt-14-dev
-    )
-    ;;
+)
+# The Windows build: the MinGW-w64 cross-compiler (its posix threads), Ninja, NSIS for the
+# installer, Qt's source fetched by apt (dpkg-dev unpacks it), and for its tests Wine (which prints
+# through CUPS with libcups2), a window manager, and OCR that reads the Japanese on its screens.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix ninja-build nsis dpkg-dev
+  wine wine64 libcups2 openbox fontconfig tesseract-ocr tesseract-ocr-jpn
+)
+case $purpose in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  windows) packages+=("${test_packages[@]}" "${windows_packages[@]}") ;;
   package) packages+=("${package_tools[@]}") ;;
   screenshots) packages+=("${x_server[@]}" xdotool x11-apps netpbm) ;;
   *)
-    echo "usage: scripts/setup.sh [run|test|package|screenshots]" >&2
+    echo "usage: scripts/setup.sh [run|test|windows|package|screenshots]" >&2
     exit 2
     ;;
 esac
@@ -75,7 +84,9 @@ build=build
 build_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 targets=()
 case $purpose in
-  test) build_options+=(-DTIVOREL_TESTS=ON -DTIVOREL_WERROR=ON) ;;
+  # The Windows program's tests, which drive it from here, are in the test build only with windows.
+  test) build_options+=(-DTIVOREL_TESTS=ON -DTIVOREL_WERROR=ON -DTIVOREL_WINDOWS_BUILD=) ;;
+  windows) build_options+=(-DTIVOREL_TESTS=ON -DTIVOREL_WERROR=ON -DTIVOREL_WINDOWS_BUILD="$PWD/build-windows") ;;
   package)
     build=build-package
     build_options+=(-DTIVOREL_TESTS=OFF)

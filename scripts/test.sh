@@ -2,7 +2,8 @@
 # Installs what is missing, builds Tivorel with its tests in build/, checks the code format and runs
 # every test through CTest: the whole program, then the whole program again under
 # AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer, then a short run of every fuzz
-# target of the text conversions.
+# target of the text conversions; last, the Windows build and its tests under Wine when Qt for
+# Windows has been built once (scripts/windows.sh builds it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +27,6 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelW
   -DTIVOREL_SANITIZE=address,undefined >/dev/null
 cmake --build build-fuzz -j"$(nproc)"
 ctest --test-dir build-fuzz --output-on-failure -j"$(nproc)"
+
+# The Windows build and its tests under Wine, when Qt for Windows is built (scripts/windows.sh).
+scripts/windows.sh --if-qt-cached

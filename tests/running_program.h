@@ -30,16 +30,16 @@ inline QString xdotool(const QStringList& arguments) {
 
 class RunningProgram {
 public:
-    // `environment`: what the program's environment adds to or changes in the test's, as
-    // NAME=value pairs.
-    explicit RunningProgram(const QList<std::pair<QString, QString>>& environment) {
+    // `command`: the program and its arguments. `environment`: what the program's environment
+    // adds to or changes in the test's, as NAME=value pairs.
+    RunningProgram(const QStringList& command, const QList<std::pair<QString, QString>>& environment) {
         auto changed = QProcessEnvironment::systemEnvironment();
         for (const auto& [name, value] : environment) {
             changed.insert(name, value);
         }
         program_.setProcessEnvironment(changed);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        program_.start(QString::fromUtf8(TIVOREL_PROGRAM));
+        program_.start(command.constFirst(), command.mid(1));
     }
     ~RunningProgram() {
         if (program_.state() != QProcess::NotRunning) {
@@ -61,10 +61,13 @@ public:
         return !window_.isEmpty() && !window_.contains(u'\n');
     }
 
+    // The desktop's scale, which the program's windows take: clicks land on the scaled places.
+    void setScale(double scale) { scale_ = scale; }
+
     // Clicks the middle of a control of the window found last.
     void click(const TwipsRect& place) {
-        const int x = (place.left + place.width / 2) / kTwipsPerPixel;
-        const int y = (place.top + place.height / 2) / kTwipsPerPixel;
+        const int x = qRound((place.left + place.width / 2) / kTwipsPerPixel * scale_);
+        const int y = qRound((place.top + place.height / 2) / kTwipsPerPixel * scale_);
         // From the window's corner first: --sync waits for the pointer to move, and would wait for
         // ever on a second click at the same place.
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window_, QStringLiteral("0"),
@@ -79,6 +82,9 @@ public:
         xdotool({QStringLiteral("type"), text});
     }
 
+    // The window found last, as the X server knows it.
+    QString window() const { return window_; }
+
     // True when the program ended by itself with exit code 0.
     bool endsCleanly() {
         return program_.waitForFinished(kToolTimeoutMs) && program_.exitStatus() == QProcess::NormalExit &&
@@ -88,6 +94,7 @@ public:
 private:
     QProcess program_;
     QString window_;
+    double scale_ = 1;
 };
 
 }  // namespace tivorel::testing

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QLibrary>
 #include <QMetaObject>
+#include <QObject>
 #include <QTimer>
 
 #include <canberra.h>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 namespace tivorel {
 namespace {
@@ -270,45 +272,55 @@ private:
     bool finished_ = false;
 };
 
-DesktopBell::DesktopBell(Bell& fallback)
-    : fallback_(fallback), player_(std::make_shared<SoundPlayer>([this] {
-          QMetaObject::invokeMethod(
-              &fallback_receiver_, [this] { fallback_.ring(); }, Qt::QueuedConnection);
-      })) {}
+struct DesktopBell::Player {
+    explicit Player(Bell& fallback_bell)
+        : fallback(fallback_bell), sounds(std::make_shared<SoundPlayer>([this] {
+              QMetaObject::invokeMethod(
+                  &fallback_receiver, [this] { fallback.ring(); }, Qt::QueuedConnection);
+          })) {}
+
+    Bell& fallback;
+    // Where the player thread sends the fallback rings, so that they ring on this thread.
+    QObject fallback_receiver;
+    std::shared_ptr<SoundPlayer> sounds;
+    std::thread thread;
+};
+
+DesktopBell::DesktopBell(Bell& fallback) : player_(std::make_unique<Player>(fallback)) {}
 
 DesktopBell::~DesktopBell() {
-    if (!thread_.joinable()) {
+    if (!player_->thread.joinable()) {
         return;
     }
-    if (player_->stop()) {
-        thread_.join();
+    if (player_->sounds->stop()) {
+        player_->thread.join();
     } else {
-        // Stuck in a call to a server that does not answer; the player outlives us and ends with
-        // the process.
-        thread_.detach();
+        // Stuck in a call to a server that does not answer; the sound player outlives us and ends
+        // with the process.
+        player_->thread.detach();
     }
 }
 
 void DesktopBell::connect_to_sound_server() {
-    if (!thread_.joinable()) {
-        thread_ = std::thread([player = player_] { player->run(); });
+    if (!player_->thread.joinable()) {
+        player_->thread = std::thread([sounds = player_->sounds] { sounds->run(); });
     }
 }
 
 bool DesktopBell::connecting() const {
-    return player_->connecting();
+    return player_->sounds->connecting();
 }
 
 void DesktopBell::ring() {
-    const auto ticket = player_->request();
+    const auto ticket = player_->sounds->request();
     if (!ticket) {
-        fallback_.ring();
+        player_->fallback.ring();
         return;
     }
     // A sound the player has not started by then would come too late: the fallback rings instead.
-    QTimer::singleShot(kLate, &fallback_receiver_, [this, ticket = *ticket] {
-        if (player_->give_up(ticket)) {
-            fallback_.ring();
+    QTimer::singleShot(kLate, &player_->fallback_receiver, [this, ticket = *ticket] {
+        if (player_->sounds->give_up(ticket)) {
+            player_->fallback.ring();
         }
     });
 }

@@ -6,7 +6,11 @@ namespace tivorel {
 
 // Windows plays its alert sound itself: MessageBeep queues the user's "Default Beep" and returns at
 // once, so nothing is connected, no thread is needed and no presentation waits.
-DesktopBell::DesktopBell(Bell& fallback) : fallback_(fallback) {}
+struct DesktopBell::Player {
+    Bell& fallback;
+};
+
+DesktopBell::DesktopBell(Bell& fallback) : player_(std::make_unique<Player>(fallback)) {}
 
 DesktopBell::~DesktopBell() = default;
 
@@ -18,7 +22,7 @@ bool DesktopBell::connecting() const {
 
 void DesktopBell::ring() {
     if (!MessageBeep(MB_OK)) {
-        fallback_.ring();
+        player_->fallback.ring();
     }
 }
 

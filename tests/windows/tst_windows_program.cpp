@@ -1,0 +1,333 @@
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+#include "tests/print/pdf_probe.h"
+#include "tests/running_program.h"
+
+// After the toolkit's headers: Xlib defines macros that clash with their names.
+#include "tests/x_bell_counter.h"
+
+using namespace Qt::StringLiterals;
+
+// The Windows program as a user has it, from the zip and from the installer, run by Wine in a
+// private X server with a real window manager, in a fresh Wine prefix whose only Japanese fonts
+// are the IPA Gothic fonts standing for the designed MS Gothic families. It is driven from outside
+// with clicks, and read from outside: its windows' sizes, the Japanese on them, the E, the beeps
+// (Wine rings Windows' alert sound as the X bell), its exit status and its printed page.
+namespace tivorel::testing {
+namespace {
+
+constexpr int kWineTimeoutMs = 120000;
+constexpr int kPresentationTimeoutMs = 20000;
+
+// The controls the runs click, as the windows' designs place them.
+constexpr TwipsRect kManualMode{6480, 5280, 2295, 615};       // Form1 "Ⅰ マニュアルモードへ "
+constexpr TwipsRect kMeasurementMode{6480, 6240, 2295, 615};  // Form1 "Ⅱ 視力測定モードへ "
+constexpr TwipsRect kSameSize{12840, 3960, 615, 495};         // Form2 "・"
+constexpr TwipsRect kToMeasurement{4320, 120, 1935, 375};     // Form2 "Ⅱ 視力測定モードへ"
+constexpr TwipsRect kEnd{10680, 120, 855, 375};               // Form2 "END", Form4 "ＥＮＤ"
+constexpr TwipsRect kPrint{13200, 8640, 735, 375};            // Form4 "ｐｒｉｎｔ"
+// Where Form1 writes "Ⅰ マニュアルモード" and "Ⅱ 視力測定モード", in pixels at 100 %.
+constexpr QRect kModeCaptions{165, 345, 150, 80};
+// Form2's place for the E, widened by the largest E's overhang, in pixels at 100 %.
+constexpr QRect kOptotypeArea{0, 90, 780, 560};
+
+// The top screen's client area and the side of the level-1 E at the default calibration
+// (300 cm, 61 mm by 61 mm), in pixels at 100 %, as on Linux.
+constexpr QSize kTopScreen{700, 540};
+constexpr int kLevelOneE = 171;
+
+QString fromBuild(const QString& name) {
+    return QDir(QString::fromUtf8(TIVOREL_WINDOWS_BUILD)).filePath(name);
+}
+
+QString wineScript(const QString& name) {
+    return QDir(QString::fromUtf8(TIVOREL_WINDOWS_TESTS)).filePath(name);
+}
+
+// Runs a command to its end; its standard output, or nothing when it failed.
+std::optional<QString> run(const QStringList& command, const QProcessEnvironment& environment,
+                           int* exit_code = nullptr) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(command.constFirst(), command.mid(1));
+    if (!process.waitForFinished(kWineTimeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        return std::nullopt;
+    }
+    if (exit_code != nullptr) {
+        *exit_code = process.exitCode();
+    } else if (process.exitCode() != 0) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The window's client area as the X server shows it.
+QImage picture(const QString& window) {
+    return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
+}
+
+bool black(QRgb pixel) {
+    return qRed(pixel) < 60 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+}
+
+// The box around the black pixels of an area of the picture: the E, on the mode screens.
+QRect blackBox(const QImage& image, const QRect& area) {
+    QRect box;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (black(image.pixel(x, y))) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// The side an E opens to, read from the middle of its four edges: the open side is not black at
+// 30 % and 70 % of its length.
+QString eOpening(const QImage& image, const QRect& e) {
+    const auto open = [&](QPointF a, QPointF b) {
+        return !black(image.pixel(a.toPoint())) && !black(image.pixel(b.toPoint()));
+    };
+    const double w = e.width() - 1;
+    const double h = e.height() - 1;
+    const double x0 = e.left();
+    const double y0 = e.top();
+    if (open({x0 + 0.3 * w, y0 + 1}, {x0 + 0.7 * w, y0 + 1})) {
+        return u"up"_s;
+    }
+    if (open({x0 + w - 1, y0 + 0.3 * h}, {x0 + w - 1, y0 + 0.7 * h})) {
+        return u"right"_s;
+    }
+    if (open({x0 + 0.3 * w, y0 + h - 1}, {x0 + 0.7 * w, y0 + h - 1})) {
+        return u"down"_s;
+    }
+    if (open({x0 + 1, y0 + 0.3 * h}, {x0 + 1, y0 + 0.7 * h})) {
+        return u"left"_s;
+    }
+    return {};
+}
+
+QRect scaled(const QRect& rect, double scale) {
+    return {qRound(rect.x() * scale), qRound(rect.y() * scale), qRound(rect.width() * scale),
+            qRound(rect.height() * scale)};
+}
+
+class TestWindowsProgram : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void versionAndHelpAnswerOnTheConsole();
+    void zipProgramAsAUserUsesIt_data();
+    void zipProgramAsAUserUsesIt();
+    void hardCopyReachesTheSpooler();
+    void installerInstallsAndUninstallerRemovesEverything();
+
+private:
+    QProcessEnvironment wineEnvironment() const;
+    QStringList wine(const QString& program) const { return {wineScript(u"wine.sh"_s), program}; }
+    bool setDpi(int dpi);
+    // Japanese that the picture of a screen area reads as, by OCR.
+    QString readJapanese(const QImage& area) const;
+    int rungSoFar() {
+        x_bells_->ring_marker_and_wait();
+        return x_bells_->rings();
+    }
+    QString zipProgram() const { return QDir(unpacked_.path()).filePath(u"tivorel/tivorel.exe"_s); }
+
+    QTemporaryDir prefix_;
+    QTemporaryDir unpacked_;
+    QProcess window_manager_;
+    std::unique_ptr<XBellCounter> x_bells_;
+};
+
+void TestWindowsProgram::initTestCase() {
+    QVERIFY(prefix_.isValid() && unpacked_.isValid());
+    x_bells_ = std::make_unique<XBellCounter>();
+    QVERIFY2(x_bells_->ready(), "no X server with the XKB extension");
+    // Wine leaves the frames of its windows to the window manager, as on a desktop.
+    window_manager_.start(u"openbox"_s, {u"--sm-disable"_s});
+    QVERIFY(window_manager_.waitForStarted());
+
+    const QProcessEnvironment host = QProcessEnvironment::systemEnvironment();
+    QVERIFY(run({u"bash"_s, wineScript(u"wine-prefix.sh"_s), prefix_.path()}, host));
+    const QStringList zips = QDir(fromBuild({})).entryList({u"tivorel-*-windows-x64.zip"_s});
+    QCOMPARE(zips.size(), 1);
+    QVERIFY(run({u"cmake"_s, u"-E"_s, u"chdir"_s, unpacked_.path(), u"cmake"_s, u"-E"_s, u"tar"_s, u"xf"_s,
+                 fromBuild(zips.constFirst())},
+                host));
+    // The zip holds one folder named after the package; the tests run it as "tivorel".
+    const QStringList folders = QDir(unpacked_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(folders.size(), 1);
+    QVERIFY(QDir(unpacked_.path()).rename(folders.constFirst(), u"tivorel"_s));
+    QVERIFY(QFile::exists(zipProgram()));
+}
+
+void TestWindowsProgram::cleanupTestCase() {
+    run({u"wineserver"_s, u"-k"_s}, wineEnvironment());
+    window_manager_.terminate();
+    window_manager_.waitForFinished();
+}
+
+QProcessEnvironment TestWindowsProgram::wineEnvironment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"WINEPREFIX"_s, QDir(prefix_.path()).filePath(u"prefix"_s));
+    environment.insert(u"FONTCONFIG_FILE"_s, QDir(prefix_.path()).filePath(u"fonts.conf"_s));
+    return environment;
+}
+
+bool TestWindowsProgram::setDpi(int dpi) {
+    return run(wine(u"reg"_s) + QStringList{u"add"_s, u"HKCU\\Control Panel\\Desktop"_s, u"/v"_s,
+                                            u"LogPixels"_s, u"/t"_s, u"REG_DWORD"_s, u"/d"_s,
+                                            QString::number(dpi), u"/f"_s},
+               wineEnvironment())
+        .has_value();
+}
+
+QString TestWindowsProgram::readJapanese(const QImage& area) const {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(u"area.png"_s);
+    // OCR reads small type best enlarged and in grey.
+    area.scaled(area.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_Grayscale8)
+        .save(png);
+    const auto text = run({u"tesseract"_s, png, u"-"_s, u"-l"_s, u"jpn"_s, u"--psm"_s, u"6"_s},
+                          QProcessEnvironment::systemEnvironment());
+    return text ? QString(*text).remove(u' ').remove(u'\n') : QString();
+}
+
+void TestWindowsProgram::versionAndHelpAnswerOnTheConsole() {
+    QVERIFY(setDpi(96));
+    int status = -1;
+    const auto version = run(wine(zipProgram()) + QStringList{u"--version"_s}, wineEnvironment(), &status);
+    QVERIFY(version);
+    QCOMPARE(status, 0);
+    QVERIFY2(version->startsWith(u"tivorel "_s), qPrintable(*version));
+    const auto help = run(wine(zipProgram()) + QStringList{u"--help"_s}, wineEnvironment(), &status);
+    QVERIFY(help);
+    QCOMPARE(status, 0);
+    QVERIFY2(help->contains(u"--accuracy"_s), qPrintable(*help));
+    QVERIFY2(help->contains(u"user-guide.html"_s), qPrintable(*help));
+    const auto misuse = run(wine(zipProgram()) + QStringList{u"--no-such-option"_s}, wineEnvironment(), &status);
+    QVERIFY(misuse);
+    QCOMPARE(status, 2);
+}
+
+void TestWindowsProgram::zipProgramAsAUserUsesIt_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("100 %") << 96 << 1.0;
+    QTest::newRow("150 %") << 144 << 1.5;
+}
+
+void TestWindowsProgram::zipProgramAsAUserUsesIt() {
+    QFETCH(int, dpi);
+    QFETCH(double, scale);
+    QVERIFY(setDpi(dpi));
+    const int rung_before = rungSoFar();
+    RunningProgram program(wine(zipProgram()), {{u"WINEPREFIX"_s, wineEnvironment().value(u"WINEPREFIX"_s)},
+                                                {u"FONTCONFIG_FILE"_s, wineEnvironment().value(u"FONTCONFIG_FILE"_s)}});
+    QVERIFY(program.started());
+
+    QVERIFY(program.waitForWindow(u"Form1"_s));
+    program.setScale(scale);
+    QTRY_COMPARE_WITH_TIMEOUT(picture(program.window()).size(), kTopScreen * scale, kPresentationTimeoutMs);
+    const QString captions = readJapanese(picture(program.window()).copy(scaled(kModeCaptions, scale)));
+    QVERIFY2(captions.contains(u"マニュアルモード"_s) && captions.contains(u"視力測定モード"_s),
+             qPrintable(captions));
+
+    program.click(kManualMode);
+    QVERIFY(program.waitForWindow(u"Form2"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before, 1, kPresentationTimeoutMs);
+    const QRect area = scaled(kOptotypeArea, scale);
+    QRect e;
+    QTRY_VERIFY_WITH_TIMEOUT((e = blackBox(picture(program.window()), area)).isValid(), kPresentationTimeoutMs);
+    QCOMPARE(e.width(), qRound(kLevelOneE * scale));
+    QCOMPARE(e.height(), qRound(kLevelOneE * scale));
+    const QString first = eOpening(picture(program.window()), e);
+    QVERIFY(!first.isEmpty());
+
+    program.click(kSameSize);
+    QTRY_VERIFY_WITH_TIMEOUT(eOpening(picture(program.window()), e) != first, kPresentationTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before, 2, kPresentationTimeoutMs);
+
+    program.click(kToMeasurement);
+    QVERIFY(program.waitForWindow(u"Form4"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before, 3, kPresentationTimeoutMs);
+
+    program.click(kEnd);
+    QVERIFY(program.endsCleanly());
+    QCOMPARE(rungSoFar() - rung_before, 3);
+}
+
+void TestWindowsProgram::hardCopyReachesTheSpooler() {
+    const QString pdf_dir = qEnvironmentVariable("TIVOREL_TEST_PDF_DIR");
+    QVERIFY2(!pdf_dir.isEmpty(), "start through CTest: the private CUPS server is missing");
+    QVERIFY(setDpi(96));
+    const PrintedPdf printed(pdf_dir);
+    RunningProgram program(wine(zipProgram()), {{u"WINEPREFIX"_s, wineEnvironment().value(u"WINEPREFIX"_s)},
+                                                {u"FONTCONFIG_FILE"_s, wineEnvironment().value(u"FONTCONFIG_FILE"_s)}});
+    QVERIFY(program.started());
+    QVERIFY(program.waitForWindow(u"Form1"_s));
+    program.click(kMeasurementMode);
+    QVERIFY(program.waitForWindow(u"Form4"_s));
+    program.click(kPrint);
+    QTRY_VERIFY_WITH_TIMEOUT(printed.isComplete(), kWineTimeoutMs);
+    QCOMPARE(pdfPageCount(printed.path()), 1);
+    program.click(kEnd);
+    QVERIFY(program.endsCleanly());
+}
+
+void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
+    const QStringList installers = QDir(fromBuild({})).entryList({u"tivorel-*-setup.exe"_s});
+    QCOMPARE(installers.size(), 1);
+    const QProcessEnvironment environment = wineEnvironment();
+    QVERIFY(run(wine(fromBuild(installers.constFirst())) + QStringList{u"/S"_s}, environment));
+    QVERIFY(run({u"wineserver"_s, u"-w"_s}, environment));
+
+    const auto folder_text =
+        run(wine(u"cmd"_s) + QStringList{u"/c"_s, u"echo %LOCALAPPDATA%\\Programs\\Tivorel"_s}, environment);
+    QVERIFY(folder_text);
+    const auto unix_folder = run({u"winepath"_s, u"-u"_s, folder_text->trimmed()}, environment);
+    QVERIFY(unix_folder);
+    const QDir installed(unix_folder->trimmed());
+    QVERIFY2(QFile::exists(installed.filePath(u"tivorel.exe"_s)), qPrintable(installed.path()));
+    QVERIFY(QFile::exists(installed.filePath(u"uninstall.exe"_s)));
+
+    RunningProgram program(wine(installed.filePath(u"tivorel.exe"_s)),
+                           {{u"WINEPREFIX"_s, environment.value(u"WINEPREFIX"_s)},
+                            {u"FONTCONFIG_FILE"_s, environment.value(u"FONTCONFIG_FILE"_s)}});
+    QVERIFY(program.started());
+    QVERIFY(program.waitForWindow(u"Form1"_s));
+    program.click(kManualMode);
+    QVERIFY(program.waitForWindow(u"Form2"_s));
+    program.click(kEnd);
+    QVERIFY(program.endsCleanly());
+
+    QVERIFY(run(wine(installed.filePath(u"uninstall.exe"_s)) + QStringList{u"/S"_s}, environment));
+    // The uninstaller runs from a copy of itself, which ends after it has removed everything.
+    QVERIFY(run({u"wineserver"_s, u"-w"_s}, environment));
+    QVERIFY2(!installed.exists(), qPrintable(installed.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ')));
+}
+
+}  // namespace
+}  // namespace tivorel::testing
+
+QTEST_MAIN(tivorel::testing::TestWindowsProgram)
+#include "tst_windows_program.moc"
