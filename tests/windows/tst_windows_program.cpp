@@ -16,6 +16,9 @@
 #include "tests/x_bell_counter.h"
 
 using namespace Qt::StringLiterals;
+using tivorel::print_test::pdfPageCount;
+using tivorel::print_test::PrintedPdf;
+using tivorel::print_test::rasterisePdf;
 
 // The Windows program as a user has it, from the zip and from the installer, run by Wine in a
 // private X server with a real window manager, in a fresh Wine prefix whose only Japanese fonts
@@ -37,8 +40,10 @@ constexpr TwipsRect kEnd{10680, 120, 855, 375};               // Form2 "END", Fo
 constexpr TwipsRect kPrint{13200, 8640, 735, 375};            // Form4 "ｐｒｉｎｔ"
 // Where Form1 writes "Ⅰ マニュアルモード" and "Ⅱ 視力測定モード", in pixels at 100 %.
 constexpr QRect kModeCaptions{165, 345, 150, 80};
-// Form2's place for the E, widened by the largest E's overhang, in pixels at 100 %.
+// Form2's and Form4's places for the E, widened by the largest E's overhang, in pixels at 100 %.
 constexpr QRect kOptotypeArea{0, 90, 780, 560};
+constexpr QRect kMeasurementOptotypeArea{150, 150, 500, 420};
+constexpr int kPageDpi = 50;
 
 // The top screen's client area and the side of the level-1 E at the default calibration
 // (300 cm, 61 mm by 61 mm), in pixels at 100 %, as on Linux.
@@ -119,6 +124,20 @@ QString eOpening(const QImage& image, const QRect& e) {
         return u"left"_s;
     }
     return {};
+}
+
+// The box around everything on a white ground: a window's controls and E, or a printed page's.
+QRect contentBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) < 200 || qGreen(pixel) < 200 || qBlue(pixel) < 200) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
 }
 
 QRect scaled(const QRect& rect, double scale) {
@@ -287,9 +306,18 @@ void TestWindowsProgram::hardCopyReachesTheSpooler() {
     QVERIFY(program.waitForWindow(u"Form1"_s));
     program.click(kMeasurementMode);
     QVERIFY(program.waitForWindow(u"Form4"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(blackBox(picture(program.window()), kMeasurementOptotypeArea).isValid(),
+                             kPresentationTimeoutMs);
+    const QRect window_content = contentBox(picture(program.window()));
     program.click(kPrint);
     QTRY_VERIFY_WITH_TIMEOUT(printed.isComplete(), kWineTimeoutMs);
     QCOMPARE(pdfPageCount(printed.path()), 1);
+    // The page is the window's picture, enlarged alike in both directions to fit the paper.
+    const QRect page_content = contentBox(rasterisePdf(printed.path(), kPageDpi));
+    QVERIFY(page_content.isValid());
+    const double across = double(page_content.width()) / window_content.width();
+    const double down = double(page_content.height()) / window_content.height();
+    QVERIFY2(qAbs(across / down - 1) < 0.02, qPrintable(u"%1 across, %2 down"_s.arg(across).arg(down)));
     program.click(kEnd);
     QVERIFY(program.endsCleanly());
 }
