@@ -109,7 +109,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(started.isListening(), kSoundTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(recording.isFlowing(), kSoundTimeoutMs);
 
-        RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)}, {{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
+        RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)},
+                               {{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
         QVERIFY(program.started());
         // Until it has reached the server the program rings the X bell, as it should; a user
         // takes longer than that to find the first button.
@@ -145,7 +146,8 @@ private slots:
         const QTemporaryDir nowhere;
         QVERIFY(nowhere.isValid());
 
-        RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)}, {{u"PULSE_SERVER"_s, u"unix:"_s + nowhere.filePath(u"no-server"_s)}});
+        RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)},
+                               {{u"PULSE_SERVER"_s, u"unix:"_s + nowhere.filePath(u"no-server"_s)}});
         QVERIFY(program.started());
         int presentations = 0;
         for (const Step& step : manualModeSteps()) {
@@ -175,7 +177,8 @@ private slots:
         if (!up_at_start) {
             serverDown();
         }
-        RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)}, {{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
+        RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)},
+                               {{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
         QVERIFY(program.started());
         if (up_at_start) {
             QTRY_VERIFY_WITH_TIMEOUT(sound_test::isClient(program.processId()), kSoundTimeoutMs);
@@ -199,7 +202,8 @@ private slots:
     // X bell, and what the player had queued is never played once the server goes on.
     void noSoundStartsLateAfterTheServerStalls() {
         beginRun();
-        RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)}, {{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
+        RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)},
+                               {{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
         QVERIFY(program.started());
         QTRY_VERIFY_WITH_TIMEOUT(sound_test::isClient(program.processId()), kSoundTimeoutMs);
         present(program, openingTheManualMode(), Through::server);

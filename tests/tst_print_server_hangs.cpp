@@ -54,7 +54,8 @@ private:
 void TestPrintServerHangs::theTestGoesOnWhilePrintingWaitsAndEndEndsIt() {
     const QTemporaryDir nowhere;
     QVERIFY(nowhere.isValid());
-    RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)}, {{u"CUPS_SERVER"_s, server_.socket()},
+    RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)},
+                           {{u"CUPS_SERVER"_s, server_.socket()},
                             {u"PULSE_SERVER"_s, u"unix:"_s + nowhere.filePath(u"no-server"_s)}});
     QVERIFY(program.started());
     QVERIFY(program.waitForWindow(u"Form1"_s));

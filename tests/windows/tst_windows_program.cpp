@@ -160,8 +160,12 @@ private slots:
 
 private:
     QProcessEnvironment wineEnvironment() const;
+    // The Windows program started in the test's prefix, as a user starts it; null when it did not start.
+    std::unique_ptr<RunningProgram> startUnderWine(const QString& program) const;
     QStringList wine(const QString& program) const { return {wineScript(u"wine.sh"_s), program}; }
     bool setDpi(int dpi);
+    // Where a Windows path, with its %VARIABLES%, lies on this machine; empty when Wine cannot say.
+    QString hostPath(const QString& windows_path) const;
     // Japanese that the picture of a screen area reads as, by OCR.
     QString readJapanese(const QImage& area) const;
     int rungSoFar() {
@@ -211,12 +215,35 @@ QProcessEnvironment TestWindowsProgram::wineEnvironment() const {
     return environment;
 }
 
+std::unique_ptr<RunningProgram> TestWindowsProgram::startUnderWine(const QString& program) const {
+    // The last program's Wine server first ends: a program started while it ends may not start.
+    if (!run({u"wineserver"_s, u"-w"_s}, wineEnvironment())) {
+        return nullptr;
+    }
+    const QProcessEnvironment environment = wineEnvironment();
+    auto started = std::make_unique<RunningProgram>(
+        wine(program),
+        QList<std::pair<QString, QString>>{{u"WINEPREFIX"_s, environment.value(u"WINEPREFIX"_s)},
+                                           {u"FONTCONFIG_FILE"_s, environment.value(u"FONTCONFIG_FILE"_s)}});
+    return started->started() ? std::move(started) : nullptr;
+}
+
 bool TestWindowsProgram::setDpi(int dpi) {
     return run(wine(u"reg"_s) + QStringList{u"add"_s, u"HKCU\\Control Panel\\Desktop"_s, u"/v"_s,
                                             u"LogPixels"_s, u"/t"_s, u"REG_DWORD"_s, u"/d"_s,
                                             QString::number(dpi), u"/f"_s},
                wineEnvironment())
         .has_value();
+}
+
+QString TestWindowsProgram::hostPath(const QString& windows_path) const {
+    const auto expanded =
+        run(wine(u"cmd"_s) + QStringList{u"/c"_s, u"echo "_s + windows_path}, wineEnvironment());
+    if (!expanded) {
+        return {};
+    }
+    const auto host = run({u"winepath"_s, u"-u"_s, expanded->trimmed()}, wineEnvironment());
+    return host ? host->trimmed() : QString();
 }
 
 QString TestWindowsProgram::readJapanese(const QImage& area) const {
@@ -243,7 +270,8 @@ void TestWindowsProgram::versionAndHelpAnswerOnTheConsole() {
     QCOMPARE(status, 0);
     QVERIFY2(help->contains(u"--accuracy"_s), qPrintable(*help));
     QVERIFY2(help->contains(u"user-guide.html"_s), qPrintable(*help));
-    const auto misuse = run(wine(zipProgram()) + QStringList{u"--no-such-option"_s}, wineEnvironment(), &status);
+    const auto misuse =
+        run(wine(zipProgram()) + QStringList{u"--no-such-option"_s}, wineEnvironment(), &status);
     QVERIFY(misuse);
     QCOMPARE(status, 2);
 }
@@ -260,9 +288,9 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
     QFETCH(double, scale);
     QVERIFY(setDpi(dpi));
     const int rung_before = rungSoFar();
-    RunningProgram program(wine(zipProgram()), {{u"WINEPREFIX"_s, wineEnvironment().value(u"WINEPREFIX"_s)},
-                                                {u"FONTCONFIG_FILE"_s, wineEnvironment().value(u"FONTCONFIG_FILE"_s)}});
-    QVERIFY(program.started());
+    const std::unique_ptr<RunningProgram> started = startUnderWine(zipProgram());
+    QVERIFY(started);
+    RunningProgram& program = *started;
 
     QVERIFY(program.waitForWindow(u"Form1"_s));
     program.setScale(scale);
@@ -276,7 +304,8 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
     QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before, 1, kPresentationTimeoutMs);
     const QRect area = scaled(kOptotypeArea, scale);
     QRect e;
-    QTRY_VERIFY_WITH_TIMEOUT((e = blackBox(picture(program.window()), area)).isValid(), kPresentationTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT((e = blackBox(picture(program.window()), area)).isValid(),
+                             kPresentationTimeoutMs);
     QCOMPARE(e.width(), qRound(kLevelOneE * scale));
     QCOMPARE(e.height(), qRound(kLevelOneE * scale));
     const QString first = eOpening(picture(program.window()), e);
@@ -300,9 +329,9 @@ void TestWindowsProgram::hardCopyReachesTheSpooler() {
     QVERIFY2(!pdf_dir.isEmpty(), "start through CTest: the private CUPS server is missing");
     QVERIFY(setDpi(96));
     const PrintedPdf printed(pdf_dir);
-    RunningProgram program(wine(zipProgram()), {{u"WINEPREFIX"_s, wineEnvironment().value(u"WINEPREFIX"_s)},
-                                                {u"FONTCONFIG_FILE"_s, wineEnvironment().value(u"FONTCONFIG_FILE"_s)}});
-    QVERIFY(program.started());
+    const std::unique_ptr<RunningProgram> started = startUnderWine(zipProgram());
+    QVERIFY(started);
+    RunningProgram& program = *started;
     QVERIFY(program.waitForWindow(u"Form1"_s));
     program.click(kMeasurementMode);
     QVERIFY(program.waitForWindow(u"Form4"_s));
@@ -329,19 +358,17 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     QVERIFY(run(wine(fromBuild(installers.constFirst())) + QStringList{u"/S"_s}, environment));
     QVERIFY(run({u"wineserver"_s, u"-w"_s}, environment));
 
-    const auto folder_text =
-        run(wine(u"cmd"_s) + QStringList{u"/c"_s, u"echo %LOCALAPPDATA%\\Programs\\Tivorel"_s}, environment);
-    QVERIFY(folder_text);
-    const auto unix_folder = run({u"winepath"_s, u"-u"_s, folder_text->trimmed()}, environment);
-    QVERIFY(unix_folder);
-    const QDir installed(unix_folder->trimmed());
+    const QDir installed(hostPath(u"%LOCALAPPDATA%\\Programs\\Tivorel"_s));
     QVERIFY2(QFile::exists(installed.filePath(u"tivorel.exe"_s)), qPrintable(installed.path()));
     QVERIFY(QFile::exists(installed.filePath(u"uninstall.exe"_s)));
+    // The console's code page would mangle the entry's Japanese name: Wine is asked for the folder.
+    const QString menu_entry = QDir(hostPath(u"%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs"_s))
+                                   .filePath(u"Tivorel 視力表.lnk"_s);
+    QVERIFY2(QFile::exists(menu_entry), qPrintable(menu_entry));
 
-    RunningProgram program(wine(installed.filePath(u"tivorel.exe"_s)),
-                           {{u"WINEPREFIX"_s, environment.value(u"WINEPREFIX"_s)},
-                            {u"FONTCONFIG_FILE"_s, environment.value(u"FONTCONFIG_FILE"_s)}});
-    QVERIFY(program.started());
+    const std::unique_ptr<RunningProgram> started = startUnderWine(installed.filePath(u"tivorel.exe"_s));
+    QVERIFY(started);
+    RunningProgram& program = *started;
     QVERIFY(program.waitForWindow(u"Form1"_s));
     program.click(kManualMode);
     QVERIFY(program.waitForWindow(u"Form2"_s));
@@ -351,7 +378,9 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     QVERIFY(run(wine(installed.filePath(u"uninstall.exe"_s)) + QStringList{u"/S"_s}, environment));
     // The uninstaller runs from a copy of itself, which ends after it has removed everything.
     QVERIFY(run({u"wineserver"_s, u"-w"_s}, environment));
-    QVERIFY2(!installed.exists(), qPrintable(installed.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ')));
+    QVERIFY2(!installed.exists(),
+             qPrintable(installed.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ')));
+    QVERIFY(!QFile::exists(menu_entry));
 }
 
 }  // namespace
