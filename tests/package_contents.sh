@@ -37,7 +37,8 @@ docs=./usr/share/doc/tivorel
     $docs/copyright \
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
     "./usr/share/metainfo/$app_id.metainfo.xml" \
-    $docs/README.html
+    $docs/README.html \
+    $docs/docs/desktop-faults.html
   for page in user-guide accuracy bad-input; do
     printf '%s\n' "$docs/docs/$page.html" "$docs/docs/ja/$page.html"
   done

@@ -103,7 +103,7 @@ private slots:
     void eachPresentationPlaysTheThemesBellOnce() {
         const QString sink = sound_test::testSink();
         QVERIFY2(!sink.isEmpty(), "start through CTest: the private sound server is missing");
-        const int rung_before = rungSoFar();
+        const int rung_before = x_bells_->rung_so_far();
         StartedSounds started;
         SinkRecording recording(sink);
         QTRY_VERIFY_WITH_TIMEOUT(started.isListening(), kSoundTimeoutMs);
@@ -131,7 +131,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(endsInSilence(recording.samples(), SinkRecording::kSampleRate),
                                      kSoundTimeoutMs);
             QVERIFY2(burstsHeard(recording) - bursts_before <= step.presentations, step.what);
-            QVERIFY2(rungSoFar() == rung_before, step.what);
+            QVERIFY2(x_bells_->rung_so_far() == rung_before, step.what);
         }
         const int streams = started.count();
         const int bursts = burstsHeard(recording);
@@ -142,7 +142,7 @@ private slots:
     }
 
     void withoutSoundServerEachPresentationRingsTheXBellOnce() {
-        const int rung_before = rungSoFar();
+        const int rung_before = x_bells_->rung_so_far();
         const QTemporaryDir nowhere;
         QVERIFY(nowhere.isValid());
 
@@ -160,7 +160,7 @@ private slots:
         }
         program.click(kEnd);
         QVERIFY(program.endsCleanly());
-        QCOMPARE(rungSoFar() - rung_before, presentations);
+        QCOMPARE(x_bells_->rung_so_far() - rung_before, presentations);
     }
 
     // The server restarts, or first starts after the program: until the program has it back
@@ -233,14 +233,8 @@ private slots:
     }
 
 private:
-    // Bells rung so far, each that was asked for before now counted.
-    int rungSoFar() {
-        x_bells_->ring_marker_and_wait();
-        return x_bells_->rings();
-    }
-
     void beginRun() {
-        rung_before_run_ = rungSoFar();
+        rung_before_run_ = x_bells_->rung_so_far();
         x_bells_heard_ = 0;
         serverUp(false);
     }
@@ -275,7 +269,8 @@ private:
         if (server_sounds_) {
             waitUntilPlayedOut();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before_run_, x_bells_heard_, kSoundTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far() - rung_before_run_, x_bells_heard_,
+                                  kSoundTimeoutMs);
     }
 
     // Waits until the server has started each sound expected so far and played it out.
@@ -289,7 +284,7 @@ private:
         QVERIFY(program.endsCleanly());
         QVERIFY(server_sounds_);
         QCOMPARE(server_sounds_->count(), sounds_heard_);
-        QCOMPARE(rungSoFar() - rung_before_run_, x_bells_heard_);
+        QCOMPARE(x_bells_->rung_so_far() - rung_before_run_, x_bells_heard_);
     }
 
     std::unique_ptr<XBellCounter> x_bells_;

@@ -41,12 +41,6 @@ private slots:
     void theTestGoesOnWhilePrintingWaitsAndEndEndsIt();
 
 private:
-    // Bells rung so far, each that was asked for before now counted.
-    int rungSoFar() {
-        x_bells_->ring_marker_and_wait();
-        return x_bells_->rings();
-    }
-
     print_test::SilentPrintServer server_;
     std::unique_ptr<XBellCounter> x_bells_;
 };
@@ -61,7 +55,7 @@ void TestPrintServerHangs::theTestGoesOnWhilePrintingWaitsAndEndEndsIt() {
     QVERIFY(program.waitForWindow(u"Form1"_s));
     program.click(kMeasurementMode);
     QVERIFY(program.waitForWindow(u"Form4"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(rungSoFar(), 1, kPresentationTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far(), 1, kPresentationTimeoutMs);
 
     program.click(kPrint);
     QElapsedTimer since_print;
@@ -71,7 +65,7 @@ void TestPrintServerHangs::theTestGoesOnWhilePrintingWaitsAndEndEndsIt() {
     for (const TwipsRect& place : {kUnsure, kManualMode}) {
         program.click(place);
         ++presentations;
-        QTRY_COMPARE_WITH_TIMEOUT(rungSoFar(), presentations, kPresentationTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far(), presentations, kPresentationTimeoutMs);
     }
     qInfo("%d presentations within %lld ms of ｐｒｉｎｔ", presentations - 1,
           static_cast<long long>(since_print.elapsed()));

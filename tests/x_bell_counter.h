@@ -40,6 +40,12 @@ public:
         return rings_;
     }
 
+    // Bells rung by anyone but this counter so far, each that was asked for before now counted.
+    int rung_so_far() {
+        ring_marker_and_wait();
+        return rings();
+    }
+
     // Rings a bell of its own and waits until the server has handled it: every bell asked for
     // before it has been counted by then.
     void ring_marker_and_wait() {

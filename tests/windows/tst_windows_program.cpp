@@ -168,10 +168,6 @@ private:
     QString hostPath(const QString& windows_path) const;
     // Japanese that the picture of a screen area reads as, by OCR.
     QString readJapanese(const QImage& area) const;
-    int rungSoFar() {
-        x_bells_->ring_marker_and_wait();
-        return x_bells_->rings();
-    }
     QString zipProgram() const { return QDir(unpacked_.path()).filePath(u"tivorel/tivorel.exe"_s); }
 
     QTemporaryDir prefix_;
@@ -287,7 +283,7 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
     QFETCH(int, dpi);
     QFETCH(double, scale);
     QVERIFY(setDpi(dpi));
-    const int rung_before = rungSoFar();
+    const int rung_before = x_bells_->rung_so_far();
     const std::unique_ptr<RunningProgram> started = startUnderWine(zipProgram());
     QVERIFY(started);
     RunningProgram& program = *started;
@@ -301,7 +297,7 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
 
     program.click(kManualMode);
     QVERIFY(program.waitForWindow(u"Form2"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before, 1, kPresentationTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far() - rung_before, 1, kPresentationTimeoutMs);
     const QRect area = scaled(kOptotypeArea, scale);
     QRect e;
     QTRY_VERIFY_WITH_TIMEOUT((e = blackBox(picture(program.window()), area)).isValid(),
@@ -313,15 +309,15 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
 
     program.click(kSameSize);
     QTRY_VERIFY_WITH_TIMEOUT(eOpening(picture(program.window()), e) != first, kPresentationTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before, 2, kPresentationTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far() - rung_before, 2, kPresentationTimeoutMs);
 
     program.click(kToMeasurement);
     QVERIFY(program.waitForWindow(u"Form4"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(rungSoFar() - rung_before, 3, kPresentationTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far() - rung_before, 3, kPresentationTimeoutMs);
 
     program.click(kEnd);
     QVERIFY(program.endsCleanly());
-    QCOMPARE(rungSoFar() - rung_before, 3);
+    QCOMPARE(x_bells_->rung_so_far() - rung_before, 3);
 }
 
 void TestWindowsProgram::hardCopyReachesTheSpooler() {
