@@ -16,11 +16,11 @@ namespace tivorel::testing {
 inline constexpr int kToolTimeoutMs = 30000;
 
 // Runs xdotool and gives its output, or an empty text when it fails.
-inline QString xdotool(const QStringList& arguments) {
+inline QString xdotool(const QStringList& arguments, int timeout_ms = kToolTimeoutMs) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(kToolTimeoutMs) || process.exitCode() != 0) {
+    if (!process.waitForFinished(timeout_ms) || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
         return {};
@@ -54,10 +54,11 @@ public:
     qint64 processId() const { return program_.processId(); }
 
     // Waits for the window with this title; false when it does not come.
-    bool waitForWindow(const QString& title) {
+    bool waitForWindow(const QString& title, int timeout_ms = kToolTimeoutMs) {
         window_ =
             xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)});
+                     QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)},
+                    timeout_ms);
         return !window_.isEmpty() && !window_.contains(u'\n');
     }
 

@@ -186,6 +186,9 @@ void TestWindowsProgram::initTestCase() {
 
     const QProcessEnvironment host = QProcessEnvironment::systemEnvironment();
     QVERIFY(run({u"bash"_s, wineScript(u"wine-prefix.sh"_s), prefix_.path()}, host));
+    // One Wine server for the whole run, as on a desktop where Wine is in use: each program starts
+    // at once instead of waiting for a server and Wine's own services to start again.
+    QVERIFY(run({u"wineserver"_s, u"-p"_s}, wineEnvironment()));
     const QStringList zips = QDir(fromBuild({})).entryList({u"tivorel-*-windows-x64.zip"_s});
     QCOMPARE(zips.size(), 1);
     QVERIFY(run({u"cmake"_s, u"-E"_s, u"chdir"_s, unpacked_.path(), u"cmake"_s, u"-E"_s, u"tar"_s, u"xf"_s,
@@ -212,10 +215,6 @@ QProcessEnvironment TestWindowsProgram::wineEnvironment() const {
 }
 
 std::unique_ptr<RunningProgram> TestWindowsProgram::startUnderWine(const QString& program) const {
-    // The last program's Wine server first ends: a program started while it ends may not start.
-    if (!run({u"wineserver"_s, u"-w"_s}, wineEnvironment())) {
-        return nullptr;
-    }
     const QProcessEnvironment environment = wineEnvironment();
     auto started = std::make_unique<RunningProgram>(
         wine(program),
@@ -265,7 +264,12 @@ void TestWindowsProgram::versionAndHelpAnswerOnTheConsole() {
     QVERIFY(help);
     QCOMPARE(status, 0);
     QVERIFY2(help->contains(u"--accuracy"_s), qPrintable(*help));
-    QVERIFY2(help->contains(u"user-guide.html"_s), qPrintable(*help));
+    // The help ends with the guide beside the program, which the zip brings.
+    const QString guide = help->trimmed().section(u'\n', -1).section(u": "_s, 1);
+    QVERIFY2(guide.endsWith(u"user-guide.html"_s), qPrintable(*help));
+    const auto guide_here = run({u"winepath"_s, u"-u"_s, guide}, wineEnvironment());
+    QVERIFY(guide_here);
+    QVERIFY2(QFile::exists(guide_here->trimmed()), qPrintable(guide));
     const auto misuse =
         run(wine(zipProgram()) + QStringList{u"--no-such-option"_s}, wineEnvironment(), &status);
     QVERIFY(misuse);
@@ -288,7 +292,7 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
     QVERIFY(started);
     RunningProgram& program = *started;
 
-    QVERIFY(program.waitForWindow(u"Form1"_s));
+    QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
     program.setScale(scale);
     QTRY_COMPARE_WITH_TIMEOUT(picture(program.window()).size(), kTopScreen * scale, kPresentationTimeoutMs);
     const QString captions = readJapanese(picture(program.window()).copy(scaled(kModeCaptions, scale)));
@@ -296,7 +300,7 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
              qPrintable(captions));
 
     program.click(kManualMode);
-    QVERIFY(program.waitForWindow(u"Form2"_s));
+    QVERIFY(program.waitForWindow(u"Form2"_s, kWineTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far() - rung_before, 1, kPresentationTimeoutMs);
     const QRect area = scaled(kOptotypeArea, scale);
     QRect e;
@@ -312,7 +316,7 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
     QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far() - rung_before, 2, kPresentationTimeoutMs);
 
     program.click(kToMeasurement);
-    QVERIFY(program.waitForWindow(u"Form4"_s));
+    QVERIFY(program.waitForWindow(u"Form4"_s, kWineTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far() - rung_before, 3, kPresentationTimeoutMs);
 
     program.click(kEnd);
@@ -328,9 +332,9 @@ void TestWindowsProgram::hardCopyReachesTheSpooler() {
     const std::unique_ptr<RunningProgram> started = startUnderWine(zipProgram());
     QVERIFY(started);
     RunningProgram& program = *started;
-    QVERIFY(program.waitForWindow(u"Form1"_s));
+    QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
     program.click(kMeasurementMode);
-    QVERIFY(program.waitForWindow(u"Form4"_s));
+    QVERIFY(program.waitForWindow(u"Form4"_s, kWineTimeoutMs));
     QTRY_VERIFY_WITH_TIMEOUT(blackBox(picture(program.window()), kMeasurementOptotypeArea).isValid(),
                              kPresentationTimeoutMs);
     const QRect window_content = contentBox(picture(program.window()));
@@ -352,7 +356,6 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     QCOMPARE(installers.size(), 1);
     const QProcessEnvironment environment = wineEnvironment();
     QVERIFY(run(wine(fromBuild(installers.constFirst())) + QStringList{u"/S"_s}, environment));
-    QVERIFY(run({u"wineserver"_s, u"-w"_s}, environment));
 
     const QDir installed(hostPath(u"%LOCALAPPDATA%\\Programs\\Tivorel"_s));
     QVERIFY2(QFile::exists(installed.filePath(u"tivorel.exe"_s)), qPrintable(installed.path()));
@@ -365,17 +368,17 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     const std::unique_ptr<RunningProgram> started = startUnderWine(installed.filePath(u"tivorel.exe"_s));
     QVERIFY(started);
     RunningProgram& program = *started;
-    QVERIFY(program.waitForWindow(u"Form1"_s));
+    QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
     program.click(kManualMode);
-    QVERIFY(program.waitForWindow(u"Form2"_s));
+    QVERIFY(program.waitForWindow(u"Form2"_s, kWineTimeoutMs));
     program.click(kEnd);
     QVERIFY(program.endsCleanly());
 
     QVERIFY(run(wine(installed.filePath(u"uninstall.exe"_s)) + QStringList{u"/S"_s}, environment));
-    // The uninstaller runs from a copy of itself, which ends after it has removed everything.
-    QVERIFY(run({u"wineserver"_s, u"-w"_s}, environment));
-    QVERIFY2(!installed.exists(),
-             qPrintable(installed.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ')));
+    // The uninstaller goes on in a copy of itself, which removes the folder last.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !installed.exists(),
+        qPrintable(installed.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ')), kWineTimeoutMs);
     QVERIFY(!QFile::exists(menu_entry));
 }
 
