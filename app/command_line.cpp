@@ -122,7 +122,18 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
                               "Shows the optotype given: e, the tumbling E (the default), or landolt, the "
                               "Landolt ring; also with --accuracy.")),
         u"e|landolt"_s, u"e"_s);
-    parser.addOptions({help, version, optotype});
+    const QCommandLineOption screening(
+        u"screening"_s, translated(QT_TRANSLATE_NOOP(
+                            "CommandLine",
+                            "The school's screening by the 370 method: the lines of decimal 0.3, 0.7 "
+                            "and 1.0, each passed at three right answers of four, and the grade A to "
+                            "D; the Landolt ring unless --optotype e is given. Also with --accuracy "
+                            "and --reliability.")));
+    const QCommandLineOption mirror(
+        u"mirror"_s, translated(QT_TRANSLATE_NOOP("CommandLine",
+                                                  "The person reads the chart in a mirror: the answer keys "
+                                                  "← and → (and the number pad's 4 and 6) change places.")));
+    parser.addOptions({help, version, optotype, screening, mirror});
     add_accuracy_report_options(parser);
     add_reliability_report_options(parser);
 
@@ -150,6 +161,14 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
             usage(translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown optotype '%1': give e or landolt."))
                       .arg(optotype_name))};
     }
+    RunSetup run{.optotype = *chosen, .mirrored = parser.isSet(mirror)};
+    if (parser.isSet(screening)) {
+        run.chart = kSchoolScreening;
+        // The school's charts show the Landolt ring.
+        if (!parser.isSet(optotype)) {
+            run.optotype = Optotype::landolt_ring;
+        }
+    }
     const bool accuracy = accuracy_report_requested(parser);
     const bool reliability = reliability_report_requested(parser);
     if (accuracy && reliability) {
@@ -158,14 +177,15 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
     }
     if (accuracy) {
         return {print_report([&](std::ostream& out, std::ostream& err) {
-            return run_accuracy_report(parser, *chosen, translation.locale(), out, err);
+            return run_accuracy_report(parser, run.optotype, translation.locale(), out, err);
         })};
     }
     if (reliability) {
-        return {print_report(
-            [&](std::ostream& out, std::ostream& err) { return run_reliability_report(parser, out, err); })};
+        return {print_report([&](std::ostream& out, std::ostream& err) {
+            return run_reliability_report(parser, run.chart, out, err);
+        })};
     }
-    return {std::nullopt, *chosen};
+    return {std::nullopt, run};
 }
 
 }  // namespace tivorel

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-#include "assets/figure.h"
+#include "screens/mode_context.h"
 
 namespace tivorel {
 
@@ -12,8 +12,8 @@ namespace tivorel {
 struct CommandLineRequest {
     // Set when the command line was answered on the terminal: the program ends with this status.
     std::optional<int> exit_status;
-    // The figure the windows show (--optotype).
-    Optotype optotype = Optotype::tumbling_e;
+    // What the windows show and how they measure (--optotype, --screening, --mirror).
+    RunSetup run{};
 };
 
 // Reads the program's arguments (the first one is the program itself). What the command line asks

@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
                               .make_timer = tivorel::make_precise_timer,
                               .printer = printer,
                               .exit_event_loops = [] { QCoreApplication::exit(0); }},
-                             request.optotype);
+                             request.run);
     // The top screen does not wait for the sound library and server; a click on it comes later.
     tivorel::call_after_first_frame(program.top_screen(), [&bell] { bell.connect_to_sound_server(); });
     program.start();

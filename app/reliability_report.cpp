@@ -1,6 +1,7 @@
 #include "app/reliability_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/report_kit.h"
 #include "core/acuity.h"
 #include "core/reliability.h"
+#include "core/screening.h"
 #include "screens/core_text.h"
 
 namespace tivorel {
@@ -121,17 +123,21 @@ QStringList range_of(const std::vector<Reliability>& rows, Column column, std::s
             to_qstring(format_fixed((*most).*column, 2, mark))};
 }
 
+QString model_sentence(double spread, double lapse, std::string_view mark) {
+    return translated(
+               QT_TRANSLATE_NOOP("ReliabilityReport",
+                                 "Model observer: spread %1 logMAR, lapse %2; a guess is right one time "
+                                 "in four, and \"？\" counts as a wrong answer."))
+        .arg(number_text(spread, mark), number_text(lapse, mark));
+}
+
 void write_sentences(std::ostream& out, const std::vector<Reliability>& rows, double spread, double lapse,
                      std::string_view mark) {
     const QStringList one = range_of(rows, &Reliability::limits_one, mark);
     const QStringList two = range_of(rows, &Reliability::limits_two, mark);
     const QStringList bias = range_of(rows, &Reliability::bias, mark);
     const QString sentences[] = {
-        translated(
-            QT_TRANSLATE_NOOP("ReliabilityReport",
-                              "Model observer: spread %1 logMAR, lapse %2; a guess is right one time in "
-                              "four, and \"？\" counts as a wrong answer."))
-            .arg(number_text(spread, mark), number_text(lapse, mark)),
+        model_sentence(spread, lapse, mark),
         translated(
             QT_TRANSLATE_NOOP("ReliabilityReport",
                               "Two measurements of an unchanged eye differ by at most ±%1 to ±%2 logMAR in "
@@ -148,6 +154,69 @@ void write_sentences(std::ostream& out, const std::vector<Reliability>& rows, do
                               "A result is the last line passed; on average it lies %1 to %2 logMAR from "
                               "the threshold (bias, positive on the worse side)."))
             .arg(bias[0], bias[1]),
+    };
+    for (const QString& sentence : sentences) {
+        out << to_utf8(sentence) << '\n';
+    }
+}
+
+// The school's screening: for true thresholds from decimal 0.1 to 1.6, the chance of each grade and
+// of the grade the eye deserves.
+constexpr int kScreeningRows = 13;  // logMAR 1.0 down to -0.2
+
+double screening_threshold(int row) {
+    // Counted in tenths, so that the row of decimal 1.0 is exactly logMAR 0 and deserves an A.
+    return static_cast<double>(10 - row) / 10.0;
+}
+
+void write_screening_table(std::ostream& out, double spread, double lapse) {
+    std::vector<std::string> headings{"threshold", "decimal"};
+    for (const Grade grade : kGrades) {
+        headings.push_back(grade_letter(grade));
+    }
+    headings.emplace_back("right");
+    const std::vector<std::size_t> widths = widths_of(headings);
+    write_table_line(out, headings, widths);
+    for (int row = 0; row < kScreeningRows; ++row) {
+        const double threshold = screening_threshold(row);
+        const double decimal = std::pow(10.0, -threshold);
+        const GradeChances chances = grade_chances({threshold, spread, lapse});
+        std::vector<std::string> cells{table_number(threshold, 3), table_number(decimal, 2)};
+        for (const double chance : chances) {
+            cells.push_back(table_number(chance, 3));
+        }
+        cells.push_back(table_number(chances[static_cast<std::size_t>(deserved_grade(decimal))], 3));
+        write_table_line(out, cells, widths);
+    }
+}
+
+// The chance that an eye of this decimal acuity is graded within [best, worst].
+double chance_of_grades(double decimal, Grade best, Grade worst, double spread, double lapse) {
+    const GradeChances chances = grade_chances({-std::log10(decimal), spread, lapse});
+    double sum = 0;
+    for (auto grade = static_cast<std::size_t>(best); grade <= static_cast<std::size_t>(worst); ++grade) {
+        sum += chances[grade];
+    }
+    return sum;
+}
+
+QString percent_text(double chance, std::string_view mark) {
+    return to_qstring(format_fixed(chance * 100, 0, mark));
+}
+
+void write_screening_sentences(std::ostream& out, double spread, double lapse, std::string_view mark) {
+    const QString sentences[] = {
+        model_sentence(spread, lapse, mark),
+        translated(QT_TRANSLATE_NOOP("ReliabilityReport",
+                                     "A child of decimal acuity 0.6, who deserves a C, is graded B or better "
+                                     "%1 % of the time; one of 0.9, who deserves a B, is graded C or worse "
+                                     "%2 % of the time."))
+            .arg(percent_text(chance_of_grades(0.6, Grade::a, Grade::b, spread, lapse), mark),
+                 percent_text(chance_of_grades(0.9, Grade::c, Grade::d, spread, lapse), mark)),
+        translated(
+            QT_TRANSLATE_NOOP("ReliabilityReport",
+                              "Near a boundary between grades the grade falls on either side by chance "
+                              "(the column right is lowest there): measure such an eye again.")),
     };
     for (const QString& sentence : sentences) {
         out << to_utf8(sentence) << '\n';
@@ -188,7 +257,8 @@ bool reliability_report_requested(const QCommandLineParser& parser) {
            parser.isSet(kDistribution);
 }
 
-int run_reliability_report(const QCommandLineParser& parser, std::ostream& out, std::ostream& err) {
+int run_reliability_report(const QCommandLineParser& parser, const Chart& chart, std::ostream& out,
+                           std::ostream& err) {
     if (!parser.isSet(kReliability)) {
         complain(err, translated(QT_TRANSLATE_NOOP("ReliabilityReport",
                                                    "--spread, --lapse and --distribution are used with "
@@ -205,6 +275,17 @@ int run_reliability_report(const QCommandLineParser& parser, std::ostream& out, 
         read_number_option(parser, lapse_option(mark), kDefaultLapse, mark, err);
     if (!lapse) {
         return kBadInput;
+    }
+    if (chart.rule == MeasurementRule::three_of_four) {
+        if (parser.isSet(kDistribution)) {
+            complain(err, translated(QT_TRANSLATE_NOOP("ReliabilityReport",
+                                                       "--distribution is not used with --screening: its "
+                                                       "table already gives the chance of each grade.")));
+            return kBadInput;
+        }
+        write_screening_table(out, *spread, *lapse);
+        write_screening_sentences(out, *spread, *lapse, mark);
+        return 0;
     }
     const std::vector<ModelObserver> each = observers(*spread, *lapse);
     if (parser.isSet(kDistribution)) {

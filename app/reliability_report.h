@@ -2,6 +2,8 @@
 
 #include <iosfwd>
 
+#include "core/chart.h"
+
 class QCommandLineParser;
 
 namespace tivorel {
@@ -18,6 +20,8 @@ bool reliability_report_requested(const QCommandLineParser& parser);
 // Prints the report on out and gives 0; with a value unusable says which and why on err and gives 2.
 // Numbers are read, and written in the sentences, with the decimal mark of the regional settings;
 // the tables, which scripts read, always use a full stop.
-int run_reliability_report(const QCommandLineParser& parser, std::ostream& out, std::ostream& err);
+// With the school's screening chart it prints the chance of each grade instead.
+int run_reliability_report(const QCommandLineParser& parser, const Chart& chart, std::ostream& out,
+                           std::ostream& err);
 
 }  // namespace tivorel

@@ -20,15 +20,16 @@ Orientation draw_orientation(Orientation zenkai, RandomSource& random) {
 
 Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const CalibrationTexts& texts,
                                                              Orientation zenkai, RandomSource& random,
-                                                             std::string_view decimal_mark) {
+                                                             std::string_view decimal_mark,
+                                                             ChartLines lines) {
     const auto calibration = read_calibration(texts, decimal_mark);
     if (!calibration) {
         return calibration.error();
     }
     Presentation presentation;
     presentation.distance_text = texts.distance;
-    presentation.logmar_label = logmar_caption(logmar_text(level, decimal_mark));
-    const std::string acuity = decimal_text(level, decimal_mark);
+    presentation.logmar_label = logmar_caption(line_logmar_text(lines, level, decimal_mark));
+    const std::string acuity = line_decimal_text(lines, level, decimal_mark);
     presentation.decimal_label = decimal_caption(acuity);
     presentation.geometry = optotype_geometry(acuity, calibration->distance_cm, calibration->vertical_mm,
                                               calibration->horizontal_mm, decimal_mark);
@@ -39,7 +40,7 @@ Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const 
 Outcome<Presentation, CalibrationError> hyoji(PresentationScreen& screen, PresentationState& state,
                                               RandomSource& random) {
     const auto prepared = prepare_presentation(screen.level(), screen.calibration_texts(), state.zenkai,
-                                               random, screen.decimal_mark());
+                                               random, screen.decimal_mark(), screen.lines());
     if (!prepared) {
         return prepared;
     }

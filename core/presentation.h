@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/calibration.h"
+#include "core/chart.h"
 #include "core/geometry.h"
 #include "core/random_source.h"
 #include "core/types.h"
@@ -23,9 +24,11 @@ struct Presentation {
 // An orientation other than zenkai; each of the three others is equally likely.
 Orientation draw_orientation(Orientation zenkai, RandomSource& random);
 
+// The level is one of the chart's lines, the eleven logMAR lines unless told.
 Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const CalibrationTexts& texts,
                                                              Orientation zenkai, RandomSource& random,
-                                                             std::string_view decimal_mark = kFullStop);
+                                                             std::string_view decimal_mark = kFullStop,
+                                                             ChartLines lines = ChartLines::logmar);
 
 // The two fields of a mode screen that the presentation step owns; they live for the whole run.
 struct PresentationState {
@@ -44,6 +47,8 @@ public:
     virtual ~PresentationScreen() = default;
 
     virtual Level level() const = 0;
+    // The lines the level counts on.
+    virtual ChartLines lines() const { return ChartLines::logmar; }
     virtual CalibrationTexts calibration_texts() const = 0;
     virtual std::string decimal_mark() const = 0;
     virtual void set_distance_text(const std::string& text) = 0;

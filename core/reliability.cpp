@@ -6,11 +6,13 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
 
 #include "core/acuity.h"
+#include "core/screening.h"
 
 namespace tivorel {
 namespace {
@@ -28,15 +30,13 @@ constexpr BeyondWord kBeyondWords[] = {
     {"以下", -1},  // logMAR 0.0 or below: at least as good as the smallest line
 };
 
-// The counter pairs of a test that goes on; a 2 is left only by an end.
-constexpr StaircaseCounters kGoingOn[] = {{0, 0}, {1, 0}, {0, 1}};
-constexpr std::size_t kStateCount = kLevelCount * std::size(kGoingOn);
+// A test that goes on: the level and the counters at it.
+struct State {
+    Level level = kFirstLevel;
+    StaircaseCounters counters;
 
-std::size_t state_index(Level level, const StaircaseCounters& counters) {
-    const auto* found = std::find(std::begin(kGoingOn), std::end(kGoingOn), counters);
-    return static_cast<std::size_t>(level - kFirstLevel) * std::size(kGoingOn) +
-           static_cast<std::size_t>(found - std::begin(kGoingOn));
-}
+    friend bool operator==(const State&, const State&) = default;
+};
 
 // Where one answer leads from a state: to the state the test goes on in, or to its end.
 struct Move {
@@ -44,45 +44,84 @@ struct Move {
     std::optional<EndTest> end;
 };
 
-using Step = StaircaseStep (*)(Level, StaircaseCounters&);
+// The two answers from a state: a right one, with the level's chance, and a wrong one.
+struct Answer {
+    Move to;
+    double chance = 0;
+};
 
-Move move(Level level, StaircaseCounters counters, Step step) {
-    const StaircaseStep taken = step(level, counters);
-    if (const auto* end = std::get_if<EndTest>(&taken)) {
-        return {0, *end};
+// The states a measurement can pass through, found from the start by the chart's own steps, and the
+// moves between them.
+class Chain {
+public:
+    Chain(const Chart& chart, std::span<const double> chances) {
+        index_of({kFirstLevel, {}});
+        for (std::size_t from = 0; from < states_.size(); ++from) {
+            const State state = states_[from];
+            const double right = chances[static_cast<std::size_t>(state.level - kFirstLevel)];
+            const Answer answers[] = {{move(chart, state, true), right},
+                                      {move(chart, state, false), 1 - right}};
+            answers_.emplace_back(answers[0], answers[1]);
+        }
     }
-    const auto* raised = std::get_if<RaiseLevel>(&taken);
-    return {state_index(raised != nullptr ? raised->level : level, counters), std::nullopt};
-}
 
-using Matrix = std::array<std::array<double, kStateCount>, kStateCount>;
-using Vector = std::array<double, kStateCount>;
+    std::size_t size() const { return states_.size(); }
+    const std::pair<Answer, Answer>& answers(std::size_t from) const { return answers_[from]; }
+
+private:
+    std::size_t index_of(const State& state) {
+        const auto found = std::find(states_.begin(), states_.end(), state);
+        if (found != states_.end()) {
+            return static_cast<std::size_t>(found - states_.begin());
+        }
+        states_.push_back(state);
+        return states_.size() - 1;
+    }
+
+    Move move(const Chart& chart, State state, bool correct) {
+        const StaircaseStep taken = answer_step(chart, correct, state.level, state.counters);
+        if (const auto* end = std::get_if<EndTest>(&taken)) {
+            return {0, *end};
+        }
+        if (const auto* raised = std::get_if<RaiseLevel>(&taken)) {
+            state.level = raised->level;
+        }
+        return {index_of(state), std::nullopt};
+    }
+
+    std::vector<State> states_;
+    std::vector<std::pair<Answer, Answer>> answers_;
+};
+
+using Vector = std::vector<double>;
+using Matrix = std::vector<Vector>;
 
 // Solves matrix * x = right by Gaussian elimination with partial pivoting: a direct solution,
 // exact but for rounding. The matrix of a chain's visits is never singular here: from every state
-// two equal answers in a row leave it, so the test ends with probability 1.
+// a few equal answers leave it, so the test ends with probability 1.
 Vector solve(Matrix matrix, Vector right) {
-    for (std::size_t column = 0; column < kStateCount; ++column) {
+    const std::size_t n = right.size();
+    for (std::size_t column = 0; column < n; ++column) {
         std::size_t pivot = column;
-        for (std::size_t row = column + 1; row < kStateCount; ++row) {
+        for (std::size_t row = column + 1; row < n; ++row) {
             if (std::abs(matrix[row][column]) > std::abs(matrix[pivot][column])) {
                 pivot = row;
             }
         }
         std::swap(matrix[column], matrix[pivot]);
         std::swap(right[column], right[pivot]);
-        for (std::size_t row = column + 1; row < kStateCount; ++row) {
+        for (std::size_t row = column + 1; row < n; ++row) {
             const double factor = matrix[row][column] / matrix[column][column];
-            for (std::size_t k = column; k < kStateCount; ++k) {
+            for (std::size_t k = column; k < n; ++k) {
                 matrix[row][k] -= factor * matrix[column][k];
             }
             right[row] -= factor * right[column];
         }
     }
-    Vector x{};
-    for (std::size_t row = kStateCount; row-- > 0;) {
+    Vector x(n);
+    for (std::size_t row = n; row-- > 0;) {
         double sum = right[row];
-        for (std::size_t k = row + 1; k < kStateCount; ++k) {
+        for (std::size_t k = row + 1; k < n; ++k) {
             sum -= matrix[row][k] * x[k];
         }
         x[row] = sum / matrix[row][row];
@@ -90,14 +129,14 @@ Vector solve(Matrix matrix, Vector right) {
     return x;
 }
 
-void add_end(std::vector<ResultChance>& ends, const EndTest& end, double probability) {
+void add_end(std::vector<EndChance>& ends, const EndTest& end, double probability) {
     const auto found =
-        std::find_if(ends.begin(), ends.end(), [&](const ResultChance& r) { return r.end == end; });
+        std::find_if(ends.begin(), ends.end(), [&](const EndChance& e) { return e.end == end; });
     if (found != ends.end()) {
         found->probability += probability;
         return;
     }
-    ends.push_back({end, result_value(result_texts(end.level, end.ending).logmar), probability});
+    ends.push_back({end, probability});
 }
 
 // The normal distribution's 97.5 % point: 95 % of differences lie within ±1.96 sd.
@@ -128,30 +167,16 @@ ResultValue result_value(std::string_view logmar_text) {
     return {std::numeric_limits<double>::quiet_NaN(), true};
 }
 
-std::vector<ResultChance> result_distribution(const CorrectChances& chances) {
-    // The two answers from every state: a right one takes the correct-answer step, a wrong one the
-    // wrong-answer step.
-    struct Answer {
-        Move to;
-        double chance = 0;
-    };
-    std::array<std::array<Answer, 2>, kStateCount> answers{};
-    for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
-        const double right = chances[static_cast<std::size_t>(level - kFirstLevel)];
-        for (const StaircaseCounters& counters : kGoingOn) {
-            answers[state_index(level, counters)] = {
-                {{move(level, counters, seikai), right}, {move(level, counters, fuseikai), 1 - right}}};
-        }
-    }
-
+std::vector<EndChance> end_distribution(const Chart& chart, std::span<const double> chances) {
+    const Chain chain(chart, chances);
     // The expected number of answers given in each state: visits[to] = start[to] + the sum over
     // every state `from` of visits[from] times the chance of a move from `from` to `to`.
-    Matrix equations{};
-    Vector start{};
-    start[state_index(kFirstLevel, kGoingOn[0])] = 1;
-    for (std::size_t from = 0; from < kStateCount; ++from) {
+    Matrix equations(chain.size(), Vector(chain.size()));
+    Vector start(chain.size());
+    start[0] = 1;
+    for (std::size_t from = 0; from < chain.size(); ++from) {
         equations[from][from] += 1;
-        for (const Answer& answer : answers[from]) {
+        for (const Answer& answer : {chain.answers(from).first, chain.answers(from).second}) {
             if (!answer.to.end) {
                 equations[answer.to.state][from] -= answer.chance;
             }
@@ -159,17 +184,26 @@ std::vector<ResultChance> result_distribution(const CorrectChances& chances) {
     }
     const Vector visits = solve(equations, start);
 
-    std::vector<ResultChance> ends;
-    for (std::size_t from = 0; from < kStateCount; ++from) {
-        for (const Answer& answer : answers[from]) {
+    std::vector<EndChance> ends;
+    for (std::size_t from = 0; from < chain.size(); ++from) {
+        for (const Answer& answer : {chain.answers(from).first, chain.answers(from).second}) {
             if (answer.to.end) {
                 add_end(ends, *answer.to.end, visits[from] * answer.chance);
             }
         }
     }
-    std::sort(ends.begin(), ends.end(),
-              [](const ResultChance& a, const ResultChance& b) { return a.value.logmar > b.value.logmar; });
     return ends;
+}
+
+std::vector<ResultChance> result_distribution(const CorrectChances& chances) {
+    std::vector<ResultChance> results;
+    for (const EndChance& end : end_distribution(kLogmarChart, chances)) {
+        results.push_back(
+            {end.end, result_value(result_texts(end.end.level, end.end.ending).logmar), end.probability});
+    }
+    std::sort(results.begin(), results.end(),
+              [](const ResultChance& a, const ResultChance& b) { return a.value.logmar > b.value.logmar; });
+    return results;
 }
 
 double chance_correct(const ModelObserver& observer, double logmar) {
@@ -206,6 +240,23 @@ Reliability reliability(const ModelObserver& observer) {
     row.limits_one = kAgreementZ * std::sqrt(2.0) * row.sd;
     row.limits_two = kAgreementZ * row.sd;
     return row;
+}
+
+}  // namespace tivorel
+
+namespace tivorel {
+
+GradeChances grade_chances(const ModelObserver& observer) {
+    std::array<double, kSchoolLineCount> chances{};
+    for (Level level = kFirstLevel; level <= kSchoolLineCount; ++level) {
+        chances[static_cast<std::size_t>(level - kFirstLevel)] =
+            chance_correct(observer, line_logmar(ChartLines::school, level));
+    }
+    GradeChances grades{};
+    for (const EndChance& end : end_distribution(kSchoolScreening, chances)) {
+        grades[static_cast<std::size_t>(grade_of(end.end))] += end.probability;
+    }
+    return grades;
 }
 
 }  // namespace tivorel

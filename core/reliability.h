@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/chart.h"
 #include "core/staircase.h"
 #include "core/types.h"
 
@@ -36,6 +38,17 @@ struct ResultChance {
     ResultValue value;
     double probability = 0;
 };
+
+// One way a measurement can end, and its chance.
+struct EndChance {
+    EndTest end;
+    double probability = 0;
+};
+
+// Every way a measurement of the chart can end, with its exact probability, when each answer at a
+// level is right with that level's chance (level 1 first) whatever came before. The moves are the
+// chart's own steps.
+std::vector<EndChance> end_distribution(const Chart& chart, std::span<const double> chances);
 
 // Every way a measurement started at level 1 can end, with its exact probability, when each answer
 // at a level is right with that level's chance whatever came before. The moves are the staircase's
@@ -73,5 +86,9 @@ struct Reliability {
 };
 
 Reliability reliability(const ModelObserver& observer);
+
+// The chance of each grade of the school's screening, A first, for a model observer.
+using GradeChances = std::array<double, 4>;
+GradeChances grade_chances(const ModelObserver& observer);
 
 }  // namespace tivorel

@@ -1,5 +1,7 @@
 #include "core/staircase.h"
 
+#include "core/chart.h"
+
 namespace tivorel {
 namespace {
 
@@ -60,8 +62,16 @@ std::optional<Orientation> tested_image(AnswerButton button) {
 }
 
 MeasurementStaircase::MeasurementStaircase(StaircaseCounters& counters, MeasurementScreen& screen,
+                                           OneShot& correct_timer, OneShot& wrong_timer, const Chart& chart)
+    : counters_(counters),
+      screen_(screen),
+      correct_timer_(correct_timer),
+      wrong_timer_(wrong_timer),
+      chart_(chart) {}
+
+MeasurementStaircase::MeasurementStaircase(StaircaseCounters& counters, MeasurementScreen& screen,
                                            OneShot& correct_timer, OneShot& wrong_timer)
-    : counters_(counters), screen_(screen), correct_timer_(correct_timer), wrong_timer_(wrong_timer) {}
+    : MeasurementStaircase(counters, screen, correct_timer, wrong_timer, kLogmarChart) {}
 
 void MeasurementStaircase::load() {
     counters_ = StaircaseCounters{};
@@ -81,12 +91,12 @@ void MeasurementStaircase::press(AnswerButton button) {
 
 void MeasurementStaircase::correct_timer_tick() {
     correct_timer_.disarm();
-    carry_out(seikai(screen_.level(), counters_));
+    carry_out(answer_step(chart_, true, screen_.level(), counters_));
 }
 
 void MeasurementStaircase::wrong_timer_tick() {
     wrong_timer_.disarm();
-    carry_out(fuseikai(screen_.level(), counters_));
+    carry_out(answer_step(chart_, false, screen_.level(), counters_));
 }
 
 void MeasurementStaircase::remeasure() {
@@ -105,7 +115,7 @@ void MeasurementStaircase::carry_out(const StaircaseStep& step) {
                        screen_.present();
                    },
                    [this](const EndTest& end) {
-                       screen_.show_result(result_texts(end.level, end.ending, screen_.decimal_mark()));
+                       screen_.show_result(chart_result_texts(chart_, end, screen_.decimal_mark()));
                        kekka();
                    },
                },

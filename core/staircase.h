@@ -10,6 +10,8 @@
 
 namespace tivorel {
 
+struct Chart;
+
 // Form4's two counters; they live for the whole run, so the window's lasting state owns them.
 struct StaircaseCounters {
     std::int16_t seikaisu = 0;    // consecutive correct answers at the current level
@@ -82,6 +84,9 @@ public:
 // it holds no rule of its own.
 class MeasurementStaircase {
 public:
+    // The chart's rule decides each line and its words tell the result.
+    MeasurementStaircase(StaircaseCounters& counters, MeasurementScreen& screen, OneShot& correct_timer,
+                         OneShot& wrong_timer, const Chart& chart);
     MeasurementStaircase(StaircaseCounters& counters, MeasurementScreen& screen, OneShot& correct_timer,
                          OneShot& wrong_timer);
 
@@ -99,6 +104,7 @@ private:
     MeasurementScreen& screen_;
     OneShot& correct_timer_;
     OneShot& wrong_timer_;
+    const Chart& chart_;
 };
 
 }  // namespace tivorel

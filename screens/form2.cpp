@@ -139,12 +139,12 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context)
       fields_(fields),
       series_(fields_.series, *this) {
     make_controls(kControls, *this);
-    level_holder_ = &make_level_holder(*this, kLevelHolderPlace);
+    level_holder_ = &make_level_holder(*this, kLevelHolderPlace, last_level(context.run.chart.lines));
     set_presentation_controls({.level = level_holder_,
                                .distance = &control<QLineEdit>(*this, "Text1"),
                                .logmar_caption = &control<QLabel>(*this, "Label7"),
                                .decimal_caption = &control<QLabel>(*this, "Label11"),
-                               .images = make_optotype_images(*this, kImagePlace, context.optotype)});
+                               .images = make_optotype_images(*this, kImagePlace, context.run.optotype)});
     for (std::string_view name : kDrawnBottomToTop) {
         control<QWidget>(*this, name).raise();
     }
@@ -185,7 +185,7 @@ void Form2::hyoji() {
 
 void Form2::step_level(int step) {
     const int stepped = level_holder_->value() + step;
-    if (stepped >= kFirstLevel && stepped <= kLastLevel) {
+    if (stepped >= level_holder_->minimum() && stepped <= level_holder_->maximum()) {
         level_holder_->setValue(stepped);
     }
     hyoji();

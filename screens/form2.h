@@ -38,7 +38,7 @@ private:
     void unmark_field(SeriesField field) override;
 
     void hyoji();
-    // "Λ" (-1) and "V" (+1): a step inside 1..11 presents through VScroll1, then the button
+    // "Λ" (-1) and "V" (+1): a step among the chart's lines presents through VScroll1, then the button
     // presents once more in any case.
     void step_level(int step);
     void start_series();

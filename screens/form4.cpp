@@ -99,13 +99,13 @@ Form4::Form4(Form4Fields& fields, const ModeContext& context)
       fields_(fields),
       timer1_(make_timer(u"Timer1"_s, [this] { staircase_.correct_timer_tick(); })),
       timer2_(make_timer(u"Timer2"_s, [this] { staircase_.wrong_timer_tick(); })),
-      staircase_(fields_.counters, *this, timer1_, timer2_) {
-    make_controls(kControls, *this, context.optotype);
+      staircase_(fields_.counters, *this, timer1_, timer2_, ModeWindow::context().run.chart) {
+    make_controls(kControls, *this, context.run.optotype);
     // Made after the labels and the panel, so the E lies over them; buttons and the text field
     // still lie over the E.
-    images_ = make_optotype_images(*this, kImagePlace, context.optotype);
+    images_ = make_optotype_images(*this, kImagePlace, context.run.optotype);
     images_[kUp]->set_shown(true);
-    level_holder_ = &make_level_holder(*this, kLevelHolderPlace);
+    level_holder_ = &make_level_holder(*this, kLevelHolderPlace, last_level(context.run.chart.lines));
     distance_ = &control<QLineEdit>(*this, "Text1");
     set_presentation_controls({.level = level_holder_, .distance = distance_, .images = images_});
     keep_inputs_on_top(*this);

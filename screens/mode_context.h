@@ -4,6 +4,7 @@
 
 #include "assets/figure.h"
 #include "core/calibration.h"
+#include "core/chart.h"
 #include "desktop/seams.h"
 
 namespace tivorel {
@@ -14,6 +15,15 @@ enum class ModeScreen {
     measurement,  // Form4
 };
 
+// What a run shows and how it measures, read once from the command line; the windows take their
+// figures, lines, rule and keys from it and hold no choice of their own.
+struct RunSetup {
+    Optotype optotype = Optotype::tumbling_e;
+    Chart chart = kLogmarChart;
+    // The person reads the chart in a mirror: the answer keys for left and right change places.
+    bool mirrored = false;
+};
+
 // What a mode screen uses from outside itself. A test can build one to open a mode screen alone.
 struct ModeContext {
     Seams seams;
@@ -21,8 +31,7 @@ struct ModeContext {
     std::function<CalibrationTexts()> calibration_texts;
     // END: the program ends at once.
     std::function<void()> end_program;
-    // What the optotype images and the answer pictures show, chosen when the program starts.
-    Optotype optotype = Optotype::tumbling_e;
+    RunSetup run{};
 };
 
 }  // namespace tivorel

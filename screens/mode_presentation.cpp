@@ -36,10 +36,10 @@ void fit_text(QLineEdit& field, const QFont& designed) {
     field.setFont(font);
 }
 
-QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place) {
+QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place, Level last) {
     auto* holder = new QScrollBar(Qt::Vertical, &window);
     holder->setObjectName(object_name("VScroll1"));
-    holder->setRange(kFirstLevel, kLastLevel);
+    holder->setRange(kFirstLevel, last);
     holder->setValue(kFirstLevel);
     holder->setGeometry(pixels(place));
     holder->hide();
@@ -63,6 +63,10 @@ ModeScreenPresentation::ModeScreenPresentation(const PresentationControls& contr
 
 Level ModeScreenPresentation::level() const {
     return static_cast<Level>(controls_.level->value());
+}
+
+ChartLines ModeScreenPresentation::lines() const {
+    return context_.run.chart.lines;
 }
 
 CalibrationTexts ModeScreenPresentation::calibration_texts() const {

@@ -24,9 +24,10 @@ struct PresentationControls {
     OptotypeImages images{};            // Image1(0) .. Image1(3)
 };
 
-// VScroll1: a scroll bar the user never sees, holding the level 1..11, designed value 1. Setting
-// its value notifies valueChanged synchronously, also when the program sets it.
-QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place);
+// VScroll1: a scroll bar the user never sees, holding the level 1..last (11 on the logMAR chart),
+// designed value 1. Setting its value notifies valueChanged synchronously, also when the program
+// sets it.
+QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place, Level last = kLastLevel);
 
 // Shows the whole text of a fixed-size field, in a smaller size of its designed font if need be.
 void fit_text(QLineEdit& field, const QFont& designed);
@@ -41,6 +42,7 @@ public:
     ModeScreenPresentation(const PresentationControls& controls, const ModeContext& context);
 
     Level level() const override;
+    ChartLines lines() const override;
     CalibrationTexts calibration_texts() const override;
     std::string decimal_mark() const override;
     void set_distance_text(const std::string& text) override;

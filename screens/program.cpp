@@ -14,7 +14,7 @@
 
 namespace tivorel {
 
-Program::Program(Seams seams, Optotype optotype) : seams_(std::move(seams)), optotype_(optotype) {
+Program::Program(Seams seams, RunSetup run) : seams_(std::move(seams)), run_(run) {
     install_japanese_font_fallbacks();
     keep_control_faces_uncached();
     use_designed_control_style();
@@ -54,7 +54,7 @@ std::optional<ModeScreen> Program::run_modal(ModeScreen screen) {
 
 std::unique_ptr<ModeWindow> Program::make_window(ModeScreen screen) {
     const ModeContext context{seams_, [this] { return form1_->calibration_texts(); }, [this] { end(); },
-                              optotype_};
+                              run_};
     if (screen == ModeScreen::manual) {
         return std::make_unique<Form2>(form2_, context);
     }

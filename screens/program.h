@@ -18,7 +18,7 @@ class ModeWindow;
 // between the windows. Mode screens are made at each opening and destroyed at each closing.
 class Program {
 public:
-    explicit Program(Seams seams, Optotype optotype = Optotype::tumbling_e);
+    explicit Program(Seams seams, RunSetup run = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -44,7 +44,7 @@ private:
     std::unique_ptr<ModeWindow> make_window(ModeScreen screen);
 
     Seams seams_;
-    Optotype optotype_;
+    RunSetup run_;
     Form2Fields form2_;
     Form4Fields form4_;
     std::unique_ptr<Form1> form1_;

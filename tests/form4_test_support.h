@@ -49,12 +49,14 @@ struct Form4Run {
     SystemPrinter system_printer;
     HardCopyPrinter* printer = &system_printer;
     Optotype optotype = Optotype::tumbling_e;
+    Chart chart = kLogmarChart;
+    bool mirrored = false;
 
     ModeContext context() {
         return {{bell, random, make_timer, *printer, {}},
                 [this] { return calibration; },
                 [this] { ++program_ends; },
-                optotype};
+                {optotype, chart, mirrored}};
     }
 };
 

@@ -209,8 +209,8 @@ struct ProgramUnderTest {
     int exits = 0;
     Program program;
 
-    explicit ProgramUnderTest(Optotype optotype = Optotype::tumbling_e)
-        : program({bell, random, virtual_timers(clock), printer, [this] { ++exits; }}, optotype) {}
+    explicit ProgramUnderTest(RunSetup run = {})
+        : program({bell, random, virtual_timers(clock), printer, [this] { ++exits; }}, run) {}
 
     Form1& form1() { return program.top_screen(); }
 

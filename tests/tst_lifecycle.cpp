@@ -126,7 +126,7 @@ void TestLifeCycle::switchesEndWithOneReturn() {
 
 // The program hands the ring to every mode screen it opens: their four images, and the answer pad.
 void TestLifeCycle::optotypeChosenAtStartShowsOnBothModeScreens() {
-    ProgramUnderTest run(Optotype::landolt_ring);
+    ProgramUnderTest run({.optotype = Optotype::landolt_ring});
     QVERIFY(run.start_shown());
     QStringList figures;
     const auto note_figures = [&figures](QWidget& screen) {

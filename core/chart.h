@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/acuity.h"
+#include "core/staircase.h"
+#include "core/types.h"
+
+namespace tivorel {
+
+// The lines a chart shows, level 1 the largest.
+enum class ChartLines {
+    logmar,  // the eleven logMAR lines, 1.0 down to 0.0
+    school,  // the school's three: decimal 0.3, 0.7 and 1.0
+};
+
+// How a measurement decides a line.
+enum class MeasurementRule {
+    two_in_a_row,   // the staircase: two right in a row pass, two wrong in a row end
+    three_of_four,  // the school's: three right pass, two wrong (of up to four) fail and end
+};
+
+// What a run shows and how it measures, chosen once when the program starts.
+struct Chart {
+    ChartLines lines = ChartLines::logmar;
+    MeasurementRule rule = MeasurementRule::two_in_a_row;
+
+    friend bool operator==(const Chart&, const Chart&) = default;
+};
+
+inline constexpr Chart kLogmarChart{};
+inline constexpr Chart kSchoolScreening{ChartLines::school, MeasurementRule::three_of_four};
+
+Level last_level(ChartLines lines);
+
+// The line's logMAR value, unrounded.
+double line_logmar(ChartLines lines, Level level);
+// The texts of a line's two captions; the decimal one is also what its optotype is sized from.
+std::string line_logmar_text(ChartLines lines, Level level, std::string_view decimal_mark = kFullStop);
+std::string line_decimal_text(ChartLines lines, Level level, std::string_view decimal_mark = kFullStop);
+
+// The chart's own correct-answer and wrong-answer steps.
+StaircaseStep answer_step(const Chart& chart, bool correct, Level level, StaircaseCounters& counters);
+
+// The result sentence's two texts for the way a measurement of the chart ended.
+ResultTexts chart_result_texts(const Chart& chart, const EndTest& end,
+                               std::string_view decimal_mark = kFullStop);
+
+}  // namespace tivorel
