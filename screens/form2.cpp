@@ -92,6 +92,16 @@ constexpr std::string_view kDrawnBottomToTop[] = {
     "Label9", "Label10", "Label11",   "Label8",    "Label12",
 };
 
+// From across the room: a two-button presenter sends Page Up and Page Down, its "blank screen"
+// button "." (Logitech) or "B" (PowerPoint's key, which many others send); the number pad with
+// Num Lock off sends the arrows and Clear for its 5, which match as the keys themselves.
+constexpr KeyButton kSteppingKeys[] = {
+    {Qt::Key_PageUp, "Command4"},   {Qt::Key_Up, "Command4"},   {Qt::KeypadModifier | Qt::Key_8, "Command4"},
+    {Qt::Key_PageDown, "Command6"}, {Qt::Key_Down, "Command6"}, {Qt::KeypadModifier | Qt::Key_2, "Command6"},
+    {Qt::Key_Period, "Command5"},   {Qt::Key_B, "Command5"},    {Qt::KeypadModifier | Qt::Key_5, "Command5"},
+    {Qt::Key_Clear, "Command5"},
+};
+
 constexpr std::string_view kTabOrder[] = {
     "Command1", "Command2", "Command3", "Command4", "Command5",  "Command6",
     "Text1",    "Command8", "Text2",    "Command9", "Command10", "Text3",
@@ -160,6 +170,7 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context)
 
     connect_navigation(ModeScreen::measurement);
     connect_handlers();
+    connect_keys(kSteppingKeys);
     order_tabs(*this, kTabOrder);
 }
 

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "desktop/monitors.h"
 #include "screens/control_table.h"
@@ -44,6 +46,21 @@ void ModeWindow::connect_navigation(ModeScreen other) {
     connect(&control<QPushButton>(*this, "Command1"), &QPushButton::clicked, this,
             [this, other] { switch_to(other); });
     connect(&control<QPushButton>(*this, "Command3"), &QPushButton::clicked, this, &ModeWindow::end_program);
+}
+
+void ModeWindow::connect_keys(std::span<const KeyButton> keys) {
+    for (const auto& [key, name] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setAutoRepeat(false);
+        QPushButton* button = &control<QPushButton>(*this, name);
+        connect(shortcut, &QShortcut::activated, this, [this, button] {
+            // A field takes the keys that edit it before any shortcut; the others it leaves, and
+            // they must not step the chart while the examiner types.
+            if (!button->isHidden() && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
+                button->click();
+            }
+        });
+    }
 }
 
 void ModeWindow::return_to_top_screen() {

@@ -3,8 +3,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
+#include <QKeyCombination>
 #include <QWidget>
 
 #include "core/presentation.h"
@@ -16,6 +19,13 @@
 class QScreen;
 
 namespace tivorel {
+
+// A key that presses one of the window's buttons: what a wireless keyboard, a number pad or a
+// presenter remote sends from across the room.
+struct KeyButton {
+    QKeyCombination key;
+    std::string_view button;
+};
 
 enum class Placement {
     centred,         // in the middle of the monitor
@@ -57,6 +67,10 @@ protected:
 
     // Command2 returns to the top screen, Command1 switches to `other`, Command3 ends the program.
     void connect_navigation(ModeScreen other);
+
+    // Each key presses its button as a click does, while the button is shown: once per press, a
+    // held key does not repeat. While a text field has the focus the keys are the field's.
+    void connect_keys(std::span<const KeyButton> keys);
 
     void return_to_top_screen();
     void switch_to(ModeScreen other);
