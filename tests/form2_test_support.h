@@ -72,6 +72,7 @@ struct Options {
     CalibrationTexts calibration{"300", "61", "61"};
     std::vector<double> draws{};  // none: the seeded generator
     bool virtual_time = true;     // false: the window system's timer
+    RunSetup run{};
 };
 
 // Form2 opened alone, as the top screen opens it, with a bell that records every presentation and,
@@ -89,7 +90,8 @@ public:
                     printer_,
                     {}},
                    [this] { return options_.calibration; },
-                   [this] { ++ends; }},
+                   [this] { ++ends; },
+                   options_.run},
           window(fields, context_) {
         bell_.on_ring = [this] { shown.push_back(look_at(window, clock.now())); };
     }

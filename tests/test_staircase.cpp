@@ -30,6 +30,7 @@ void PrintTo(const StaircaseCounters& counters, std::ostream* out) {
 namespace {
 
 using testing::joined;
+using testing::kBetweenGroups;
 using testing::MeasurementWindow;
 using testing::play;
 using testing::repeated;
