@@ -119,37 +119,6 @@ std::vector<KeyButton> answer_keys(bool mirrored) {
     return keys;
 }
 
-// The answer keys: the arrows and the number pad's 8 6 2 4 (with Num Lock off it sends the arrows,
-// which match as the arrows themselves), and its 5 and 0 for "？" (Clear and Insert with Num Lock
-// off).
-constexpr KeyButton kAnswerKeys[] = {
-    {Qt::Key_Up, "Command4"},
-    {Qt::KeypadModifier | Qt::Key_8, "Command4"},
-    {Qt::Key_Right, "Command5"},
-    {Qt::KeypadModifier | Qt::Key_6, "Command5"},
-    {Qt::Key_Down, "Command6"},
-    {Qt::KeypadModifier | Qt::Key_2, "Command6"},
-    {Qt::Key_Left, "Command7"},
-    {Qt::KeypadModifier | Qt::Key_4, "Command7"},
-    {Qt::KeypadModifier | Qt::Key_5, "Command8"},
-    {Qt::Key_Clear, "Command8"},
-    {Qt::KeypadModifier | Qt::Key_0, "Command8"},
-    {Qt::Key_Insert, "Command8"},
-};
-
-// In a mirror the gap the person sees on the left is on the screen's right.
-std::vector<KeyButton> answer_keys(bool mirrored) {
-    std::vector<KeyButton> keys(std::begin(kAnswerKeys), std::end(kAnswerKeys));
-    if (mirrored) {
-        for (KeyButton& key : keys) {
-            key.button = key.button == "Command5"   ? "Command7"
-                         : key.button == "Command7" ? "Command5"
-                                                    : key.button;
-        }
-    }
-    return keys;
-}
-
 // Tab order; hidden controls are skipped.
 constexpr std::array<std::string_view, 11> kTabOrder{
     "Command10", "Text1",    "Command8", "Command7", "Command6", "Command5",
@@ -183,7 +152,6 @@ Form4::Form4(Form4Fields& fields, const ModeContext& context)
 
     connect_navigation(ModeScreen::manual);
     connect_answer_pad();
-    connect_keys(answer_keys(context.run.mirrored));
     connect_keys(answer_keys(context.run.mirrored));
     connect(remeasure_, &QPushButton::clicked, this, [this] { staircase_.remeasure(); });
     connect(&control<QPushButton>(*this, "Command10"), &QPushButton::clicked, this, &Form4::print_window);

@@ -63,21 +63,6 @@ void ModeWindow::connect_keys(std::span<const KeyButton> keys) {
     }
 }
 
-void ModeWindow::connect_keys(std::span<const KeyButton> keys) {
-    for (const auto& [key, name] : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setAutoRepeat(false);
-        QPushButton* button = &control<QPushButton>(*this, name);
-        connect(shortcut, &QShortcut::activated, this, [this, button] {
-            // A field takes the keys that edit it before any shortcut; the others it leaves, and
-            // they must not step the chart while the examiner types.
-            if (!button->isHidden() && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
-                button->click();
-            }
-        });
-    }
-}
-
 void ModeWindow::return_to_top_screen() {
     close();
 }
