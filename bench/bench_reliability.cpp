@@ -37,6 +37,16 @@ void BM_reliability_table(benchmark::State& state) {
 }
 BENCHMARK(BM_reliability_table)->Unit(benchmark::kMicrosecond);
 
+// The screening's thirteen rows, decimal 0.1 to 1.6: the school's chain solved for each.
+void BM_screening_table(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int row = 0; row < 13; ++row) {
+            benchmark::DoNotOptimize(grade_chances({(10 - row) / 10.0, kDefaultSpread, kDefaultLapse}));
+        }
+    }
+}
+BENCHMARK(BM_screening_table)->Unit(benchmark::kMicrosecond);
+
 using Clock = std::chrono::steady_clock;
 
 // Milliseconds from starting the program with one option to its end, its output thrown away.
@@ -68,6 +78,10 @@ void print_rows(const std::map<std::string, double>& us, const std::string& prog
     print_row("Reliability report: the exact chain for all 11 thresholds", number(table, 0) + " µs",
               "1 s: the bound for the whole table", number(table / 1e6, 5), "well under 1 s (≤ 0.01)",
               yes_no(table / 1e6 <= 0.01));
+    const double screening = us.at("BM_screening_table");
+    print_row("Screening's grade chances: the exact chain for all 13 thresholds",
+              number(screening, 0) + " µs", "1 s: the bound for the whole table", number(screening / 1e6, 5),
+              "well under 1 s (≤ 0.01)", yes_no(screening / 1e6 <= 0.01));
 
     // The two take turns, so a busy moment of the machine falls on both.
     std::vector<double> report;

@@ -27,6 +27,7 @@
 #include "screens/control_table.h"
 #include "screens/form4.h"
 #include "screens/optotype_image.h"
+#include "tests/figure_reading.h"
 #include "tests/print/pdf_probe.h"
 #include "tests/screen_harness.h"
 #include "tests/virtual_clock.h"
@@ -210,13 +211,6 @@ inline std::vector<PrintedFeature> result_features(const QWidget& form4) {
     return {{"pink answer panel", "Shape1", QColor(255, 192, 192)},
             {"cyan result box", "Label4", QColor(128, 255, 255)},
             {"black E", image_name(shown_image(form4)), QColor(Qt::black)}};
-}
-
-// Bounds of the pixels within tolerance of colour inside area; empty when there are none.
-inline QRect colour_bounds(const QImage& image, const QColor& colour, int tolerance, const QRect& area) {
-    const QRect within = area & image.rect();
-    const QRect found = print_test::boundsOfColour(image.copy(within), colour, tolerance);
-    return found.isEmpty() ? found : found.translated(within.topLeft());
 }
 
 inline bool edges_within(const QRect& found, const QRect& expected, int slack) {

@@ -35,6 +35,7 @@ docs=./usr/share/doc/tivorel
     ./usr/bin/tivorel \
     "./usr/share/applications/$app_id.desktop" \
     "./usr/share/applications/$app_id.Landolt.desktop" \
+    "./usr/share/applications/$app_id.Screening.desktop" \
     $docs/copyright \
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
     "./usr/share/metainfo/$app_id.metainfo.xml" \
@@ -63,7 +64,7 @@ done
 rm -rf "$root"
 dpkg -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" \
-  "$root/usr/share/applications/$app_id.Landolt.desktop"
+  "$root/usr/share/applications/$app_id.Landolt.desktop" "$root/usr/share/applications/$app_id.Screening.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 grep -qx 'Exec=tivorel' "$root/usr/share/applications/$app_id.desktop" ||
   fail "the desktop entry does not start the installed tivorel"
@@ -71,6 +72,10 @@ grep -qx 'Exec=tivorel --optotype landolt' "$root/usr/share/applications/$app_id
   fail "the Landolt ring's desktop entry does not start the installed tivorel with the ring"
 grep -qx 'Name\[ja\]=Tivorel 視力表（ランドルト環）' "$root/usr/share/applications/$app_id.Landolt.desktop" ||
   fail "the Landolt ring's desktop entry lacks its Japanese name"
+grep -qx 'Exec=tivorel --screening' "$root/usr/share/applications/$app_id.Screening.desktop" ||
+  fail "the screening's desktop entry does not start the installed tivorel for the school's screening"
+grep -qx 'Name\[ja\]=Tivorel 視力表（学校の 370 方式）' "$root/usr/share/applications/$app_id.Screening.desktop" ||
+  fail "the screening's desktop entry lacks its Japanese name"
 [ "$("$root/usr/bin/tivorel" --version)" = "tivorel $version" ] || fail "the unpacked program's version is wrong"
 "$python" "$doc_links" html "$root/usr/share/doc/tivorel" || fail "a link or picture of the installed guides leads nowhere"
 

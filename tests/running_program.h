@@ -89,6 +89,13 @@ public:
         xdotool({QStringLiteral("type"), text});
     }
 
+    // Presses keys (xdotool's names: Left, KP_5, Next) in the window found last, as a keyboard
+    // does: through XTEST to the window with the focus.
+    void pressKeys(const QStringList& keys) {
+        xdotool({QStringLiteral("windowfocus"), window_});
+        xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("50")} + keys);
+    }
+
     // The window found last, as the X server knows it.
     QString window() const { return window_; }
 
