@@ -47,6 +47,9 @@ constexpr int kPageDpi = 50;
 // (300 cm, 61 mm by 61 mm), in pixels at 100 %, as on Linux.
 constexpr QSize kTopScreen{700, 540};
 constexpr int kLevelOneE = 171;
+constexpr int kLevelTwoE = 132;
+// Form4's 再測定, in pixels at 100 %.
+constexpr QRect kRemeasureButton{848, 304, 97, 65};
 
 QString fromBuild(const QString& name) {
     return QDir(QString::fromUtf8(TIVOREL_WINDOWS_BUILD)).filePath(name);
@@ -124,6 +127,11 @@ QString eOpening(const QImage& image, const QRect& e) {
     return {};
 }
 
+// The arrow key, by xdotool's name, for the way an E opens.
+QString arrowFor(const QString& opening) {
+    return opening.left(1).toUpper() + opening.mid(1);
+}
+
 // Whether the figure in its black box is the Landolt ring: white in its middle, where the E has its
 // middle bar whichever way it opens.
 bool isRing(const QImage& image, const QRect& figure) {
@@ -171,6 +179,7 @@ private slots:
     void zipProgramAsAUserUsesIt_data();
     void zipProgramAsAUserUsesIt();
     void hardCopyReachesTheSpooler();
+    void keysAloneDriveBothModes();
     void installerInstallsAndUninstallerRemovesEverything();
 
 private:
@@ -400,6 +409,10 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     const QString ring_entry = QFileInfo(menu_entry).dir().filePath(u"Tivorel 視力表（ランドルト環）.lnk"_s);
     QVERIFY2(QFile::exists(ring_entry), qPrintable(ring_entry));
     QVERIFY(shortcutGives(ring_entry, u"--optotype landolt"_s));
+    const QString screening_entry =
+        QFileInfo(menu_entry).dir().filePath(u"Tivorel 視力表（学校の 370 方式）.lnk"_s);
+    QVERIFY2(QFile::exists(screening_entry), qPrintable(screening_entry));
+    QVERIFY(shortcutGives(screening_entry, u"--screening"_s));
 
     const std::unique_ptr<RunningProgram> started = startUnderWine(installed.filePath(u"tivorel.exe"_s));
     QVERIFY(started);
@@ -434,6 +447,53 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
         qPrintable(installed.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ')), kWineTimeoutMs);
     QVERIFY(!QFile::exists(menu_entry));
     QVERIFY(!QFile::exists(ring_entry));
+    QVERIFY(!QFile::exists(screening_entry));
+}
+
+// From across the room, with no pointer: a presenter's Page Down and Page Up step the manual mode,
+// and the arrows and the number pad's 5 answer the measurement to its end.
+void TestWindowsProgram::keysAloneDriveBothModes() {
+    QVERIFY(setDpi(96));
+    const std::unique_ptr<RunningProgram> started = startUnderWine(zipProgram());
+    QVERIFY(started);
+    RunningProgram& program = *started;
+    QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
+    program.click(form1::kManualMode);
+    QVERIFY(program.waitForWindow(u"Form2"_s, kWineTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(blackBox(picture(program.window()), kOptotypeArea).width(), kLevelOneE,
+                              kPresentationTimeoutMs);
+    program.pressKeys({u"Next"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(blackBox(picture(program.window()), kOptotypeArea).width(), kLevelTwoE,
+                              kPresentationTimeoutMs);
+    program.pressKeys({u"Prior"_s});
+    QTRY_COMPARE_WITH_TIMEOUT(blackBox(picture(program.window()), kOptotypeArea).width(), kLevelOneE,
+                              kPresentationTimeoutMs);
+
+    program.click(form2::kToMeasurement);
+    QVERIFY(program.waitForWindow(u"Form4"_s, kWineTimeoutMs));
+    // Each answer but the last brings a figure that opens another way.
+    const auto opening_now = [&] {
+        return eOpening(picture(program.window()),
+                        blackBox(picture(program.window()), kMeasurementOptotypeArea));
+    };
+    const auto answer = [&](const QString& key) {
+        const QString before = opening_now();
+        program.pressKeys({key.isEmpty() ? arrowFor(before) : key});
+        return QTest::qWaitFor([&] { return opening_now() != before; }, kPresentationTimeoutMs);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!opening_now().isEmpty(), kPresentationTimeoutMs);
+    // Two right answers in a row pass the first line.
+    QVERIFY(answer({}));
+    QVERIFY(answer({}));
+    QCOMPARE(blackBox(picture(program.window()), kMeasurementOptotypeArea).width(), kLevelTwoE);
+    // "？" twice ends the test: the pad gives way to 再測定.
+    QVERIFY(answer(u"KP_5"_s));
+    program.pressKeys({u"KP_5"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        readJapanese(picture(program.window()).copy(kRemeasureButton)).contains(u"再測定"_s),
+        kPresentationTimeoutMs);
+    program.click(form4::kEnd);
+    QVERIFY(program.endsCleanly());
 }
 
 }  // namespace
