@@ -95,7 +95,7 @@ struct Screens {
 
     ModeContext context(TimerFactory make_timer) {
         ModeContext designed = designed_context(bell, random, printer, std::move(make_timer));
-        designed.optotype = optotype;
+        designed.run.optotype = optotype;
         return designed;
     }
 

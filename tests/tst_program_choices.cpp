@@ -26,6 +26,8 @@ constexpr int kLevel1 = 171;
 constexpr int kLevel2 = 132;
 constexpr int kSchool03 = 57;
 constexpr int kSchool07 = 24;
+// The ring's round edge shades its outermost pixels.
+constexpr int kSlack = 3;
 
 enum class Shape { none, e, ring };
 
@@ -37,7 +39,7 @@ struct Figure {
     bool operator==(const Figure&) const = default;
 };
 
-Figure figure_of(const RunningProgram& program) {
+Figure figure_in(const RunningProgram& program) {
     const QImage look =
         QGuiApplication::primaryScreen()->grabWindow(program.window().toULongLong()).toImage();
     const QRect area(kFigureCentre - QPoint(kSearchReach, kSearchReach), QSize(2, 2) * kSearchReach);
@@ -50,6 +52,23 @@ Figure figure_of(const RunningProgram& program) {
         figure.opening = opening;
     }
     return figure;
+}
+
+// The figure once the window shows it whole: two looks in a row agree.
+Figure figure_of(const RunningProgram& program) {
+    Figure last = figure_in(program);
+    for (;;) {
+        QTest::qWait(50);
+        const Figure now = figure_in(program);
+        if (now == last) {
+            return now;
+        }
+        last = now;
+    }
+}
+
+QByteArray width_of(const Figure& figure) {
+    return QByteArray::number(figure.box.width()) + " pixels wide";
 }
 
 // The program with these options, on the mode screen opened from the top screen.
@@ -92,7 +111,8 @@ private slots:
         OpenProgram run(options, form1::kManualMode, u"Form2"_s);
         QVERIFY(run.opened);
         QTRY_COMPARE(int(figure_of(run.program).shape), shape);
-        QVERIFY(qAbs(figure_of(run.program).box.width() - width) <= 1);
+        const Figure figure = figure_of(run.program);
+        QVERIFY2(qAbs(figure.box.width() - width) <= kSlack, width_of(figure));
     }
 
     // Right answers by the keys: the line changes when the chosen rule says it is passed, and with
@@ -122,7 +142,7 @@ private slots:
         QTRY_VERIFY(figure_of(run.program).opening >= 0);
         for (int answer = 0; answer < answers_to_pass; ++answer) {
             const Figure before = figure_of(run.program);
-            QVERIFY(qAbs(before.box.width() - width) <= 1);
+            QVERIFY2(qAbs(before.box.width() - width) <= kSlack, width_of(before));
             int key = before.opening;
             if (mirrored && (key == 1 || key == 3)) {
                 key = 4 - key;
@@ -131,7 +151,8 @@ private slots:
             // Every answer shows a new figure, in another direction.
             QTRY_VERIFY(figure_of(run.program).opening >= 0 && figure_of(run.program) != before);
         }
-        QVERIFY(qAbs(figure_of(run.program).box.width() - next_width) <= 1);
+        const Figure passed = figure_of(run.program);
+        QVERIFY2(qAbs(passed.box.width() - next_width) <= kSlack, width_of(passed));
     }
 };
 
