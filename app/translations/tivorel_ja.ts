@@ -118,7 +118,8 @@ distance. Without options it opens its top screen.</source>
     </message>
     <message>
         <source>Shows the optotype given: e, the tumbling E (the default), or landolt, the Landolt ring; also with --accuracy.</source>
-        <translation>指定した視標を表示します。e はＥ視標（既定）、landolt はランドルト環です。--accuracy と一緒にも使えます。</translation>
+        <translation>指定した視標を表示します。e はＥ視標（既定）、landolt はランドルト環です。
+--accuracy と一緒にも使えます。</translation>
     </message>
     <message>
         <source>Unknown optotype &apos;%1&apos;: give e or landolt.</source>
@@ -180,7 +181,7 @@ distance. Without options it opens its top screen.</source>
     </message>
     <message>
         <source>A result is the last line passed; on average it lies %1 to %2 logMAR from the threshold (bias, positive on the worse side).</source>
-        <translation>結果は、2 回続けて正解できたいちばん小さい段階です。平均すると閾値から %1～%2 logMAR ずれます（bias。正の値は閾値より悪い側）。</translation>
+        <translation>結果は、2 回続けて正答したいちばん小さい段階です。平均すると閾値から %1～%2 logMAR ずれます（bias。正の値は閾値より悪い側）。</translation>
     </message>
     <message>
         <source>Prints how much the result of one measurement varies by chance, for a model observer, without opening a window.</source>
