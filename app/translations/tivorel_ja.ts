@@ -24,6 +24,14 @@
         <translation> が指定されていません</translation>
     </message>
     <message>
+        <source>Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): none.</source>
+        <translation>ISO 8596 の視角（切れ目が 10^logMAR 分）に対して誤差 5 % 以内で描かれる段階：なし。</translation>
+    </message>
+    <message>
+        <source>Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): %1.</source>
+        <translation>ISO 8596 の視角（切れ目が 10^logMAR 分）に対して誤差 5 % 以内で描かれる段階：%1。</translation>
+    </message>
+    <message>
         <source>Smallest level drawn within 5 %: none.</source>
         <translation>誤差 5 % 以内で描かれる最小の段階：なし。</translation>
     </message>
