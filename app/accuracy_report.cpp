@@ -101,6 +101,7 @@ std::vector<std::string> headings(Optotype optotype) {
         "widest_" + detail,
         detail + "_error_%",
         "within_5%",
+        "iso8596_error_%",
     };
 }
 
@@ -124,6 +125,7 @@ void write_table(std::ostream& out, const ChartDrawing& chart, Optotype optotype
                              std::to_string(row.widest_band),
                              format_fixed(row.worst_band_error * 100, 1, mark),
                              row.within_tolerance() ? "ok" : "over",
+                             format_fixed(row.worst_standard_error * 100, 1, mark),
                          },
                          widths);
     }
@@ -156,6 +158,27 @@ void write_smallest_level(std::ostream& out, const DrawingAccuracy& accuracy, co
         text = text.arg(language.createSeparatedList(levels));
     }
     out << to_utf8(text) << '\n';
+}
+
+// The chart's own size is not ISO 8596's angle; the lines that are still within 5 % of that angle.
+void write_levels_within_standard(std::ostream& out, const DrawingAccuracy& accuracy,
+                                  const QLocale& language) {
+    QStringList levels;
+    for (const Level level : accuracy.levels_within_standard) {
+        levels.append(QString::number(level));
+    }
+    const QString sentence =
+        levels.isEmpty()
+            ? translated(
+                  QT_TRANSLATE_NOOP("AccuracyReport",
+                                    "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR "
+                                    "minutes of arc): none."))
+            : translated(
+                  QT_TRANSLATE_NOOP("AccuracyReport",
+                                    "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR "
+                                    "minutes of arc): %1."))
+                  .arg(language.createSeparatedList(levels));
+    out << to_utf8(sentence) << '\n';
 }
 
 QString distance_text(const std::optional<double>& distance_cm, std::string_view mark) {
@@ -244,6 +267,7 @@ int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, con
     write_table(out, accuracy.levels, optotype, mark);
     write_smallest_level(out, accuracy, language);
     write_band_distances(out, accuracy, optotype, mark);
+    write_levels_within_standard(out, accuracy, language);
     return 0;
 }
 

@@ -22,17 +22,23 @@ struct BandSpread {
     int narrowest = std::numeric_limits<int>::max();
     int widest = 0;
     double worst_error = 0;
+    double worst_standard_error = 0;
 };
 
-// The bands judged between the edges against the band that the computed size divides into.
-BandSpread band_spread(const BandEdges& edges, double computed_size, BandRange judged) {
+// The bands judged between the edges against the band that the computed size divides into, and
+// against the standard's band, that band divided by size_against_standard.
+BandSpread band_spread(const BandEdges& edges, double computed_size, BandRange judged,
+                       double against_standard) {
     const double computed_band = computed_size / kBandCount;
+    const double standard_band = computed_band / against_standard;
     BandSpread spread;
     for (int i = judged.first; i < judged.end; ++i) {
         const int band = edges[i + 1] - edges[i];
         spread.narrowest = std::min(spread.narrowest, band);
         spread.widest = std::max(spread.widest, band);
         spread.worst_error = std::max(spread.worst_error, std::abs(band - computed_band) / computed_band);
+        spread.worst_standard_error =
+            std::max(spread.worst_standard_error, std::abs(band - standard_band) / standard_band);
     }
     return spread;
 }
@@ -77,11 +83,15 @@ LevelDrawing level_drawing(Level level, const Calibration& calibration, double p
     if (drawing.drawn_width == 0 || drawing.drawn_height == 0) {
         return drawing;
     }
-    const BandSpread across = band_spread(columns, drawing.computed_width, detail_bands(optotype));
-    const BandSpread down = band_spread(rows, drawing.computed_height, detail_bands(optotype));
+    const double against_standard = size_against_standard(drawing.decimal, logmar_value(level), decimal_mark);
+    const BandSpread across =
+        band_spread(columns, drawing.computed_width, detail_bands(optotype), against_standard);
+    const BandSpread down =
+        band_spread(rows, drawing.computed_height, detail_bands(optotype), against_standard);
     drawing.narrowest_band = std::min(across.narrowest, down.narrowest);
     drawing.widest_band = std::max(across.widest, down.widest);
     drawing.worst_band_error = std::max(across.worst_error, down.worst_error);
+    drawing.worst_standard_error = std::max(across.worst_standard_error, down.worst_standard_error);
     return drawing;
 }
 
@@ -137,6 +147,11 @@ DrawingAccuracy drawing_accuracy(const Calibration& calibration, double pixel_ra
             if (row.level < *accuracy.smallest_within_tolerance && !row.within_tolerance()) {
                 accuracy.larger_levels_over.push_back(row.level);
             }
+        }
+    }
+    for (const LevelDrawing& row : accuracy.levels) {
+        if (row.within_standard()) {
+            accuracy.levels_within_standard.push_back(row.level);
         }
     }
     accuracy.distance_for_wide_bands = distance_for_bands(calibration, pixel_ratio, kWideBand);

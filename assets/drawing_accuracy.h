@@ -42,8 +42,12 @@ struct LevelDrawing {
     // direction (a fifth of the computed width across, of the computed height down), as a fraction
     // of that computed band; 1 when nothing is drawn.
     double worst_band_error = 1;
+    // The same against the band of ISO 8596's angle for the line (size_against_standard), which the
+    // chart's own size differs from by a few percent.
+    double worst_standard_error = 1;
 
     bool within_tolerance() const { return worst_band_error <= kBandTolerance; }
+    bool within_standard() const { return worst_standard_error <= kBandTolerance; }
 };
 
 using ChartDrawing = std::array<LevelDrawing, kLastLevel>;
@@ -74,6 +78,7 @@ struct DrawingAccuracy {
     // Larger levels than that smallest one that are over tolerance: rounding does not grow steadily
     // with smaller sizes, so a larger E can be the one that is off.
     std::vector<Level> larger_levels_over;
+    std::vector<Level> levels_within_standard;
     std::optional<double> distance_for_wide_bands;  // kWideBand pixels
     std::optional<double> distance_for_true_bands;  // kAlwaysTrueBand pixels
 };

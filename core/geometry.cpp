@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "core/decimal_number.h"
 
@@ -12,6 +13,10 @@ namespace {
 constexpr double kReferenceSideTwips = 3780;
 constexpr double kReferenceMillimetres = 69;
 constexpr double kReferenceDistanceCm = 500;
+// The top screen's calibration square, whose measured side gives the millimetres of a twip.
+constexpr double kCalibrationSquareTwips = 3495;
+constexpr double kMinutesPerRadian = 60 * 180 / std::numbers::pi;
+constexpr double kBandsPerSide = 5;
 
 // Nearest single-precision value; beyond its range the value becomes an infinity of the same
 // sign instead of an undefined conversion.
@@ -42,6 +47,15 @@ OptotypeGeometry optotype_geometry(std::string_view decimal_text, double distanc
     const double left = kOptotypeCentreX - width / 2;
     const double top = kOptotypeCentreY - height / 2;
     return {to_single(height), to_single(width), to_single(left), to_single(top)};
+}
+
+double size_against_standard(std::string_view decimal_text, double logmar, std::string_view decimal_mark) {
+    const double acuity = parse_decimal(decimal_text, decimal_mark).value_or(std::nan(""));
+    const double chart_mm =
+        kReferenceSideTwips * kReferenceMillimetres / kCalibrationSquareTwips / (acuity * 10);
+    const double gap = std::pow(10.0, logmar) / kMinutesPerRadian;
+    const double standard_mm = kBandsPerSide * 2 * kReferenceDistanceCm * 10 * std::tan(gap / 2);
+    return chart_mm / standard_mm;
 }
 
 }  // namespace tivorel

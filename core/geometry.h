@@ -26,4 +26,11 @@ inline constexpr double kOptotypeCentreY = 5100;
 OptotypeGeometry optotype_geometry(std::string_view decimal_text, double distance_cm, double vertical_mm,
                                    double horizontal_mm, std::string_view decimal_mark = kFullStop);
 
+// How many times larger the chart draws the line of decimal_text than ISO 8596's angle for the line
+// of logmar (a gap of 10^logmar minutes of arc, a fifth of the optotype's side); the same at every
+// distance. The chart gives 1.0 the 7.5 mm at 5 m that Japanese texts teach, 1.026 times the
+// standard's 7.27 mm, and sizes each line by its two-decimal text.
+double size_against_standard(std::string_view decimal_text, double logmar,
+                             std::string_view decimal_mark = kFullStop);
+
 }  // namespace tivorel

@@ -20,14 +20,16 @@ namespace {
 // One line of the chart.
 constexpr double kLineStep = 0.1;
 
-// The words after the number of the two results beyond the chart, and where they put the result.
+// The words after the number of the two results beyond the chart, and where they put the result:
+// a result is the line passed, so "0.0以下" is 0.0 itself, and "1.0超", where no line was passed,
+// one line beyond the largest.
 struct BeyondWord {
     std::string_view word;
     double lines;
 };
 constexpr BeyondWord kBeyondWords[] = {
-    {"超", +1},    // beyond logMAR 1.0: worse than the largest line
-    {"以下", -1},  // logMAR 0.0 or below: at least as good as the smallest line
+    {"超", +1},   // beyond logMAR 1.0: worse than the largest line
+    {"以下", 0},  // logMAR 0.0 or below: the smallest line was passed
 };
 
 // A test that goes on: the level and the counters at it.

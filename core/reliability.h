@@ -15,8 +15,8 @@
 // agreement between two such results.
 namespace tivorel {
 
-// The number a logMAR result text stands for. The two results beyond the chart count one line
-// beyond its last line: "logMAR 1.0超" as 1.1, "logMAR 0.0以下" as -0.1.
+// The number a logMAR result text stands for: the line passed. "logMAR 0.0以下" counts as 0.0;
+// "logMAR 1.0超", where no line was passed, as 1.1, one line beyond the chart. Both are beyond it.
 struct ResultValue {
     double logmar = 0;
     bool beyond_chart = false;

@@ -17,18 +17,25 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # Thresholds whose distributions are drawn: one near each end of the chart and one in the middle.
 SHOWN_THRESHOLDS = ("0.900", "0.500", "0.100")
 
-# Published 95 % test-retest limits for letter charts, as the papers give them (docs/reliability.md
-# says where each was read).
+# Published 95 % limits for the difference between two measurements of the same eye, the quantity
+# limits_one gives (docs/reliability.md says where each was read). Arditi & Cagenello's ±0.1 is how
+# precisely one measurement fixes acuity, another quantity, so their figure for a change is used.
 PUBLISHED = (
-    (0.10, {"en": "ETDRS by computer, letter by letter, best case (Arditi & Cagenello 1993)",
-            "ja": "ETDRS・コンピューター・1 文字ずつ採点、最良条件（Arditi & Cagenello 1993）"}),
+    (0.14, {"en": "ETDRS, practised subjects, a change (Arditi & Cagenello 1993)",
+            "ja": "ETDRS、熟練した被検者、変化（Arditi & Cagenello 1993）"}),
     (0.15, {"en": "a large eye clinic (Siderov & Tiu 1999)",
             "ja": "大きな眼科外来（Siderov & Tiu 1999）"}),
     (0.18, {"en": "ETDRS chart, clinic outpatients (Rosser, Laidlaw & Murdoch 2001)",
             "ja": "ETDRS 視力表、外来患者（Rosser, Laidlaw & Murdoch 2001）"}),
-    (0.24, {"en": "Snellen chart, single-letter scoring (Rosser, Laidlaw & Murdoch 2001)",
+    (0.24, {"en": "Snellen chart, scored letter by letter (Rosser, Laidlaw & Murdoch 2001)",
             "ja": "スネレン視力表、1 文字ずつ採点（Rosser, Laidlaw & Murdoch 2001）"}),
+    (0.33, {"en": "Snellen chart, scored by line (Rosser, Laidlaw & Murdoch 2001)",
+            "ja": "スネレン視力表、1 行ごとに判定（Rosser, Laidlaw & Murdoch 2001）"}),
 )
+
+# The least distance between two labels of published figures, in pixels, so that close figures
+# (0.14 and 0.15) stay readable.
+LABEL_SPACING = 14
 
 TEXTS = {
     "en": {
@@ -132,7 +139,7 @@ def draw_distribution(svg, texts, left, top, width, height, results, chances, th
         x = left + i * step
         svg.add(f'<rect x="{x + 2:.1f}" y="{top + height - bar:.1f}" width="{step - 4:.1f}" '
                 f'height="{bar:.1f}" fill="#3a6ea5"/>')
-        label = {"1.1": texts["beyond"], "-0.1": texts["below"]}.get(result, result)
+        label = {"1.1": texts["beyond"], "0.0": texts["below"]}.get(result, result)
         # Every other line, and the last, whose label is wide.
         if (i % 2 == 0 and i < len(results) - 2) or i == len(results) - 1:
             svg.text(x + step / 2, top + height + 15, label, anchor="middle", size=10)
@@ -164,9 +171,11 @@ def draw_limits(svg, texts, language, left, top, width, height, summary):
         svg.text(x_of(threshold), top + height + 17, f"{threshold:.1f}", anchor="middle", size=11)
     svg.text(left + width / 2, top + height + 34, texts["axis"], anchor="middle", size=12)
 
-    for limit, names in PUBLISHED:
+    label_y = None
+    for limit, names in sorted(PUBLISHED):
         svg.line(left, y_of(limit), left + width, y_of(limit), stroke="#888888", dash="2 3")
-        svg.text(left + width + 8, y_of(limit) + 4, f"±{limit:.2f} {names[language]}", size=11,
+        label_y = y_of(limit) if label_y is None else min(y_of(limit), label_y - LABEL_SPACING)
+        svg.text(left + width + 8, label_y + 4, f"±{limit:.2f} {names[language]}", size=11,
                  fill="#555555")
     for column, colour, dash, name in (("limits_one", "#c05000", None, "one"),
                                        ("limits_two", "#3a6ea5", "6 4", "two")):

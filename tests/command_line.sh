@@ -74,6 +74,9 @@ check "reliability lapse too large" 2 err '^tivorel: --lapse "1" is 0[.,]75 or m
   '^tivorel: --lapse の値「1」は 0\.75 以上です。' -- --reliability --lapse 1
 check "help names the optotypes" 0 out '^ +--optotype <e\|landolt> +Shows the optotype given: e, the tumbling E' \
   '^ +--optotype <e\|landolt> +指定した視標を表示します。e はＥ視標' -- --help
+# The Japanese help breaks its optotype line between its sentences, never inside one.
+check "help keeps the optotype's sentences whole" 0 out '^ +--optotype <e\|landolt> +Shows the optotype given' \
+  '^ +--accuracy と一緒にも使えます。$' -- --help
 check "unknown optotype" 2 err "^tivorel: Unknown optotype 'triangle': give e or landolt\.$" \
   "^tivorel: 「triangle」という視標はありません。e か landolt を指定してください。$" -- --optotype triangle
 check "empty optotype" 2 err "^tivorel: Unknown optotype '': give e or landolt\.$" \

@@ -167,5 +167,26 @@ TEST(OptotypeGeometry, SizesBeyondSinglePrecisionBecomeInfiniteNotUndefined) {
     EXPECT_GT(huge.height, 1e11f);
 }
 
+// The chart's size against ISO 8596's angle, worked out by hand: 1.0 is 3780 twips × 69/3495 mm ÷ 10
+// = 7.4627 mm at 500 cm against five gaps of 1 minute, 7.2722 mm; the others by their two-decimal
+// text against 10^logMAR minutes.
+TEST(SizeAgainstStandard, EachLineAgainstTheStandardsAngle) {
+    struct Row {
+        const char* decimal;
+        double logmar;
+        double ratio;
+    };
+    const Row rows[] = {
+        {"1.00", 0.0, 7.46266 / 7.27221}, {"0.10", 1.0, 74.6266 / 72.7221}, {"0.13", 0.9, 57.4051 / 57.7652},
+        {"0.79", 0.1, 9.44641 / 9.15516}, {"0.25", 0.6, 29.8506 / 28.9512},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.decimal);
+        EXPECT_NEAR(size_against_standard(row.decimal, row.logmar), row.ratio, 2e-5);
+    }
+    EXPECT_NEAR(std::log10(size_against_standard("1.00", 0.0)), 0.0112, 1e-4);  // in logMAR
+    EXPECT_EQ(size_against_standard("0,79", 0.1, ","), size_against_standard("0.79", 0.1));
+}
+
 }  // namespace
 }  // namespace tivorel

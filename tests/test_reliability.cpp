@@ -40,7 +40,7 @@ TEST(ResultValue, EveryResultTextReadsAsItsLogmar) {
     const Row rows[] = {
         {1, TestEnding::two_wrong, 1.1, true},   {2, TestEnding::two_wrong, 1.0, false},
         {3, TestEnding::two_wrong, 0.9, false},  {9, TestEnding::two_wrong, 0.3, false},
-        {11, TestEnding::two_wrong, 0.1, false}, {11, TestEnding::two_correct, -0.1, true},
+        {11, TestEnding::two_wrong, 0.1, false}, {11, TestEnding::two_correct, 0.0, true},
     };
     for (const Row& row : rows) {
         const std::string text = result_texts(row.level, row.ending).logmar;
@@ -177,7 +177,7 @@ TEST(Reliability, SummaryOfAKnownDistribution) {
     for (int level = 7; level <= 11; ++level) {
         values.emplace_back(1.2 - level / 10.0, std::pow(u, level - 7) * (1 - u));
     }
-    values.emplace_back(-0.1, std::pow(u, 5));
+    values.emplace_back(0.0, std::pow(u, 5));  // "0.0以下": line 0.0 passed
     double mean = 0;
     for (const auto& [logmar, probability] : values) {
         mean += logmar * probability;
@@ -195,6 +195,15 @@ TEST(Reliability, SummaryOfAKnownDistribution) {
     EXPECT_NEAR(row.limits_one, 1.96 * std::sqrt(2 * variance), kExact);
     EXPECT_NEAR(row.limits_two, 1.96 * std::sqrt(variance), kExact);
     EXPECT_NEAR(row.beyond, std::pow(u, 5), kExact);
+}
+
+// A result is the line passed: an eye that passes every line reads "logMAR 0.0以下", which is
+// line 0.0, not a line beyond it, so its results neither spread nor miss the chart's last line.
+TEST(Reliability, PassingEveryLineCountsAsTheSmallestLine) {
+    const Reliability row = reliability({-5, kDefaultSpread, 0});
+    EXPECT_NEAR(row.mean, 0.0, kExact);
+    EXPECT_NEAR(row.sd, 0.0, kExact);
+    EXPECT_NEAR(row.beyond, 1.0, kExact);
 }
 
 }  // namespace

@@ -21,64 +21,67 @@ QStringList report_arguments(const QString& distance, const QString& vertical, c
 // 256.5443 twips, 17.10 pixels, drawn 17 with bands of 3 and 4 against 3.42 (16.9 % off).
 const QString kInitialReport = QStringLiteral(
     "level  logMAR  decimal  width_px  drawn_width  drawn_height  narrowest_band  widest_band  band_error_%  "
-    "within_5%\n"
+    "within_5%  iso8596_error_%\n"
     "    1     1.0     0.10    171.03          171           171              34           35           2.3  "
-    "ok\n"
+    "       ok  5.0\n"
     "    2     0.9     0.13    131.56          132           132              26           27           2.6  "
-    "ok\n"
+    "       ok  2.0\n"
     "    3     0.8     0.16    106.89          107           107              21           22           2.9  "
-    "ok\n"
+    "       ok  4.6\n"
     "    4     0.7     0.20     85.51           86            86              17           18           5.2  "
-    "over\n"
+    "     over  7.7\n"
     "    5     0.6     0.25     68.41           68            68              13           14           5.0  "
-    "ok\n"
+    "       ok  5.5\n"
     "    6     0.5     0.32     53.45           53            53              10           11           6.4  "
-    "over\n"
+    "     over  5.1\n"
     "    7     0.4     0.40     42.76           43            43               8            9           6.4  "
-    "over\n"
+    "     over  7.5\n"
     "    8     0.3     0.50     34.21           34            34               6            7          12.3  "
-    "over\n"
+    "     over  9.8\n"
     "    9     0.2     0.63     27.15           27            27               5            6          10.5  "
-    "over\n"
+    "     over  13.6\n"
     "   10     0.1     0.79     21.65           22            22               4            5          15.5  "
-    "over\n"
+    "     over  19.2\n"
     "   11     0.0     1.00     17.10           17            17               3            4          16.9  "
-    "over\n"
+    "     over  20.0\n"
     "Smallest level drawn within 5 %: 5 (logMAR 0.6, decimal acuity 0.25); larger levels over 5 %: 4.\n"
     "Every band of every level is at least 10 device pixels wide from 878 cm on; at least 18 wide, and so "
-    "within 5 % however the pixels fall, from 1579 cm on.\n");
+    "within 5 % however the pixels fall, from 1579 cm on.\n"
+    "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): 2 and 3.\n");
 
 // The same calibration with the Landolt ring, checked by hand: each line judges the ring's gap, the
 // E's middle band. Level 11 draws 17 pixels with edges 0, 3, 7, 10, 14, 17: a gap of 3 against
 // 3.42 (12.3 % off); level 1 draws 171 with the gap from 68 to 103, 35 against 34.21 (2.3 % off).
 const QString kInitialRingReport = QStringLiteral(
     "level  logMAR  decimal  width_px  drawn_width  drawn_height  narrowest_gap  widest_gap  gap_error_%  "
-    "within_5%\n"
-    "    1     1.0     0.10    171.03          171           171             35          35          2.3  "
-    "ok\n"
-    "    2     0.9     0.13    131.56          132           132             26          26          1.2  "
-    "ok\n"
-    "    3     0.8     0.16    106.89          107           107             21          21          1.8  "
-    "ok\n"
-    "    4     0.7     0.20     85.51           86            86             18          18          5.2  "
-    "over\n"
-    "    5     0.6     0.25     68.41           68            68             14          14          2.3  "
-    "ok\n"
-    "    6     0.5     0.32     53.45           53            53             11          11          2.9  "
-    "ok\n"
-    "    7     0.4     0.40     42.76           43            43              9           9          5.2  "
-    "over\n"
-    "    8     0.3     0.50     34.21           34            34              6           6         12.3  "
-    "over\n"
-    "    9     0.2     0.63     27.15           27            27              5           5          7.9  "
-    "over\n"
-    "   10     0.1     0.79     21.65           22            22              4           4          7.6  "
-    "over\n"
-    "   11     0.0     1.00     17.10           17            17              3           3         12.3  "
-    "over\n"
+    "within_5%  iso8596_error_%\n"
+    "    1     1.0     0.10    171.03          171           171             35          35          2.3     "
+    "    ok  5.0\n"
+    "    2     0.9     0.13    131.56          132           132             26          26          1.2     "
+    "    ok  1.8\n"
+    "    3     0.8     0.16    106.89          107           107             21          21          1.8     "
+    "    ok  0.2\n"
+    "    4     0.7     0.20     85.51           86            86             18          18          5.2     "
+    "  over  7.7\n"
+    "    5     0.6     0.25     68.41           68            68             14          14          2.3     "
+    "    ok  5.5\n"
+    "    6     0.5     0.32     53.45           53            53             11          11          2.9     "
+    "    ok  4.4\n"
+    "    7     0.4     0.40     42.76           43            43              9           9          5.2     "
+    "  over  7.5\n"
+    "    8     0.3     0.50     34.21           34            34              6           6         12.3     "
+    "  over  9.8\n"
+    "    9     0.2     0.63     27.15           27            27              5           5          7.9     "
+    "  over  5.4\n"
+    "   10     0.1     0.79     21.65           22            22              4           4          7.6     "
+    "  over  4.7\n"
+    "   11     0.0     1.00     17.10           17            17              3           3         12.3     "
+    "  over  10.0\n"
     "Smallest level drawn within 5 %: 6 (logMAR 0.5, decimal acuity 0.32); larger levels over 5 %: 4.\n"
     "Every gap of every level is at least 10 device pixels wide from 878 cm on; at least 18 wide, and so "
-    "within 5 % however the pixels fall, from 1579 cm on.\n");
+    "within 5 % however the pixels fall, from 1579 cm on.\n"
+    "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): 2, 3, 6, and "
+    "10.\n");
 
 }  // namespace
 
@@ -94,6 +97,8 @@ private slots:
     void japaneseSentencesSameTable();
     void levelsListedAsTheLanguageWritesThem_data();
     void levelsListedAsTheLanguageWritesThem();
+    void levelsWithinTheStandardsAngle_data();
+    void levelsWithinTheStandardsAngle();
     void landoltRing();
 };
 
@@ -117,13 +122,13 @@ void TestAccuracyReport::regionalDecimalMark() {
                 QStringLiteral("de_DE.UTF-8"));
     QCOMPARE(run.status, 0);
     const QStringList lines = run.out.split(u'\n');
-    QCOMPARE(lines.size(), 15);  // heading, eleven levels, two sentences, and the last line's end
+    QCOMPARE(lines.size(), 16);  // heading, eleven levels, three sentences, and the last line's end
     // 28.45 by 25.65 device pixels; the bands down, 5.13 drawn 6, are the worst.
-    QCOMPARE(
-        lines[11].split(u' ', Qt::SkipEmptyParts),
-        QStringList({QStringLiteral("11"), QStringLiteral("0,0"), QStringLiteral("1,00"),
-                     QStringLiteral("28,45"), QStringLiteral("28"), QStringLiteral("26"), QStringLiteral("5"),
-                     QStringLiteral("6"), QStringLiteral("16,9"), QStringLiteral("over")}));
+    QCOMPARE(lines[11].split(u' ', Qt::SkipEmptyParts),
+             QStringList({QStringLiteral("11"), QStringLiteral("0,0"), QStringLiteral("1,00"),
+                          QStringLiteral("28,45"), QStringLiteral("28"), QStringLiteral("26"),
+                          QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("16,9"),
+                          QStringLiteral("over"), QStringLiteral("20,0")}));
     QCOMPARE(lines[12],
              QStringLiteral("Smallest level drawn within 5 %: 6 (logMAR 0,5, decimal acuity 0,32)."));
 
@@ -221,7 +226,7 @@ void TestAccuracyReport::japaneseSentencesSameTable() {
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
     const QStringList lines = run.out.split(u'\n');
-    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines.size(), 16);
     QCOMPARE(lines.mid(0, 12), kInitialReport.split(u'\n').mid(0, 12));
     QCOMPARE(lines[12],
              u"誤差 5 % 以内で描かれる最小の段階：5（logMAR 0.6、小数視力 0.25）。"
@@ -230,6 +235,8 @@ void TestAccuracyReport::japaneseSentencesSameTable() {
         lines[13],
         u"すべての段階でＥの線とすき間がどれも 10 デバイスピクセル以上の幅になる距離：878 cm 以上。"
         u"18 デバイスピクセル以上になり、ピクセルの並びによらず誤差 5 % 以内に収まる距離：1579 cm 以上。"_s);
+    QCOMPARE(lines[14],
+             u"ISO 8596 の視角（切れ目が 10^logMAR 分）に対して誤差 5 % 以内で描かれる段階：2、3。"_s);
 
     const Run bad =
         tivorel(report_arguments(QStringLiteral("3m"), QStringLiteral("61"), QStringLiteral("61")), japanese);
@@ -262,6 +269,40 @@ void TestAccuracyReport::levelsListedAsTheLanguageWritesThem() {
     QCOMPARE(run.out.split(u'\n').value(12), sentence);
 }
 
+// The closing sentence judges each level against ISO 8596's angle instead of the chart's own size,
+// which is up to 3.2 % larger: level 1, 2.3 % off the chart's band, is 5.03 % off the standard's.
+void TestAccuracyReport::levelsWithinTheStandardsAngle_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("sentence");
+    const QStringList initial = report_arguments(u"300"_s, u"61"_s, u"61"_s);
+    const QString english =
+        u"Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): "_s;
+    const QString japanese =
+        u"ISO 8596 の視角（切れ目が 10^logMAR 分）に対して誤差 5 % 以内で描かれる段階："_s;
+    QTest::newRow("E") << initial << u"C.UTF-8"_s << english + u"2 and 3."_s;
+    QTest::newRow("ring, Japanese") << initial + QStringList{u"--optotype"_s, u"landolt"_s}
+                                    << u"ja_JP.UTF-8"_s << japanese + u"2、3、6、10。"_s;
+    QTest::newRow("far: all but the line sized 2.8 % over")
+        << report_arguments(u"2000"_s, u"61"_s, u"61"_s) << u"C.UTF-8"_s
+        << english + u"1, 2, 3, 4, 5, 6, 7, 8, 10, and 11."_s;
+    QTest::newRow("too near for any")
+        << report_arguments(u"50"_s, u"61"_s, u"61"_s) << u"C.UTF-8"_s << english + u"none."_s;
+    QTest::newRow("too near for any, Japanese")
+        << report_arguments(u"50"_s, u"61"_s, u"61"_s) << u"ja_JP.UTF-8"_s << japanese + u"なし。"_s;
+}
+
+void TestAccuracyReport::levelsWithinTheStandardsAngle() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, locale);
+    QFETCH(QString, sentence);
+    const Run run = tivorel(arguments, locale);
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.size(), 16);
+    QCOMPARE(lines[14], sentence);
+}
+
 // --optotype names the figure whose detail the table judges; the E is the default.
 void TestAccuracyReport::landoltRing() {
     const QStringList initial =
@@ -280,7 +321,7 @@ void TestAccuracyReport::landoltRing() {
     QCOMPARE(unequal.status, 0);
     QCOMPARE(unequal.out.split(u'\n')[11].split(u' ', Qt::SkipEmptyParts),
              QStringList({u"11"_s, u"0.0"_s, u"1.00"_s, u"28.45"_s, u"28"_s, u"26"_s, u"6"_s, u"6"_s,
-                          u"16.9"_s, u"over"_s}));
+                          u"16.9"_s, u"over"_s, u"20.0"_s}));
 
     const Run japanese = tivorel(initial + QStringList{u"--optotype"_s, u"landolt"_s}, u"ja_JP.UTF-8"_s);
     QCOMPARE(japanese.status, 0);

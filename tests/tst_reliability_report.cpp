@@ -23,23 +23,23 @@ const QString kDefaultTable = QStringLiteral(
     "    0.700   0.715   0.015   0.081       0.225       0.159  0.000\n"
     "    0.600   0.615   0.015   0.081       0.226       0.160  0.000\n"
     "    0.500   0.515   0.015   0.082       0.227       0.161  0.000\n"
-    "    0.400   0.415   0.015   0.083       0.229       0.162  0.001\n"
-    "    0.300   0.315   0.015   0.084       0.234       0.166  0.004\n"
-    "    0.200   0.213   0.013   0.091       0.251       0.178  0.026\n"
-    "    0.100   0.101   0.001   0.109       0.301       0.213  0.176\n"
-    "    0.000  -0.031  -0.031   0.104       0.288       0.204  0.675\n");
+    "    0.400   0.415   0.015   0.082       0.228       0.162  0.001\n"
+    "    0.300   0.315   0.015   0.083       0.230       0.163  0.004\n"
+    "    0.200   0.216   0.016   0.083       0.230       0.162  0.026\n"
+    "    0.100   0.118   0.018   0.079       0.218       0.154  0.176\n"
+    "    0.000   0.036   0.036   0.061       0.169       0.120  0.675\n");
 
 const QString kDefaultSentences = QStringLiteral(
     "Model observer: spread 0.09 logMAR, lapse 0.01; a guess is right one time in four, and \"？\" counts as "
     "a "
     "wrong answer.\n"
-    "Two measurements of an unchanged eye differ by at most ±0.21 to ±0.30 logMAR in 95 % of cases, "
+    "Two measurements of an unchanged eye differ by at most ±0.17 to ±0.23 logMAR in 95 % of cases, "
     "depending "
     "on the threshold (limits_one): a smaller change between two measurements may be chance.\n"
-    "Measuring twice, the second time after 再測定, and taking the mean of the two narrows this to ±0.15 to "
-    "±0.21 "
+    "Measuring twice, the second time after 再測定, and taking the mean of the two narrows this to ±0.12 to "
+    "±0.16 "
     "logMAR (limits_two).\n"
-    "A result is the last line passed; on average it lies -0.03 to 0.01 logMAR from the threshold (bias, "
+    "A result is the last line passed; on average it lies 0.01 to 0.04 logMAR from the threshold (bias, "
     "positive on the worse side).\n");
 
 // The numbers of one line of a table.
@@ -115,7 +115,7 @@ void TestReliabilityReport::regionalDecimalMark() {
     // The table keeps its full stop for scripts; the sentences take the regional mark.
     QVERIFY(run.out.startsWith(kDefaultTable));
     QVERIFY(run.out.contains(u"Model observer: spread 0,09 logMAR, lapse 0,01;"_s));
-    QVERIFY(run.out.contains(u"±0,21 to ±0,30 logMAR"_s));
+    QVERIFY(run.out.contains(u"±0,17 to ±0,23 logMAR"_s));
 
     const Run full_stop = tivorel(with_values(u"--spread"_s, u"0.09"_s), german);
     QCOMPARE(full_stop.status, 2);
@@ -133,7 +133,7 @@ void TestReliabilityReport::distributionOfEachThreshold() {
     QCOMPARE(lines.size(), 12);
     QCOMPARE(lines[0].split(u' ', Qt::SkipEmptyParts),
              QStringList({u"threshold"_s, u"1.1"_s, u"1.0"_s, u"0.9"_s, u"0.8"_s, u"0.7"_s, u"0.6"_s,
-                          u"0.5"_s, u"0.4"_s, u"0.3"_s, u"0.2"_s, u"0.1"_s, u"-0.1"_s}));
+                          u"0.5"_s, u"0.4"_s, u"0.3"_s, u"0.2"_s, u"0.1"_s, u"0.0"_s}));
     for (int row = 1; row < lines.size(); ++row) {
         const QList<double> numbers = numbers_of(lines[row]);
         QCOMPARE(numbers.size(), 13);
@@ -146,8 +146,9 @@ void TestReliabilityReport::distributionOfEachThreshold() {
             most_likely = numbers[column] > numbers[most_likely] ? column : most_likely;
         }
         QVERIFY2(qAbs(sum - 1) <= 12 * 0.00005, qPrintable(lines[row]));
-        // Column c holds the result 1.2 - c/10 (c from 1 to 11), and column 12 "0.0以下".
-        const double likeliest = most_likely == 12 ? -0.1 : 1.2 - most_likely / 10.0;
+        // Column c holds the result 1.2 - c/10: column 1 "1.0超" counted as 1.1, column 12 "0.0以下"
+        // as 0.0, the line it passed.
+        const double likeliest = 1.2 - most_likely / 10.0;
         QVERIFY2(likeliest >= threshold - 0.1 - 1e-9 && likeliest <= threshold + 0.1 + 1e-9,
                  qPrintable(lines[row]));
     }
@@ -227,12 +228,12 @@ void TestReliabilityReport::japaneseSentencesSameTable() {
              QStringList(
                  {u"モデル観察者：広がり 0.09 logMAR、うっかりミスの割合 0.01。当て推量は 4 回に 1 回当たり、"
                   u"「？」は誤答として数えます。"_s,
-                  u"変化のない眼を 2 回測ると、結果の差は 95 % の場合 ±0.21～±0.30 logMAR 以内です"
+                  u"変化のない眼を 2 回測ると、結果の差は 95 % の場合 ±0.17～±0.23 logMAR 以内です"
                   u"（閾値によって異なります。limits_one）。2 回の測定の差がこれより小さければ、"
                   u"偶然の可能性があります。"_s,
-                  u"2 回（2 回目は「再測定」で）測って平均をとると、この幅は ±0.15～±0.21 logMAR に"
+                  u"2 回（2 回目は「再測定」で）測って平均をとると、この幅は ±0.12～±0.16 logMAR に"
                   u"狭まります（limits_two）。"_s,
-                  u"結果は、2 回続けて正解できたいちばん小さい段階です。平均すると閾値から -0.03～0.01 "
+                  u"結果は、2 回続けて正答したいちばん小さい段階です。平均すると閾値から 0.01～0.04 "
                   u"logMAR ずれます"
                   u"（bias。正の値は閾値より悪い側）。"_s,
                   QString()}));

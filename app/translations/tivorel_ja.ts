@@ -24,6 +24,14 @@
         <translation> が指定されていません</translation>
     </message>
     <message>
+        <source>Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): none.</source>
+        <translation>ISO 8596 の視角（切れ目が 10^logMAR 分）に対して誤差 5 % 以内で描かれる段階：なし。</translation>
+    </message>
+    <message>
+        <source>Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): %1.</source>
+        <translation>ISO 8596 の視角（切れ目が 10^logMAR 分）に対して誤差 5 % 以内で描かれる段階：%1。</translation>
+    </message>
+    <message>
         <source>Smallest level drawn within 5 %: none.</source>
         <translation>誤差 5 % 以内で描かれる最小の段階：なし。</translation>
     </message>
@@ -118,7 +126,8 @@ distance. Without options it opens its top screen.</source>
     </message>
     <message>
         <source>Shows the optotype given: e, the tumbling E (the default), or landolt, the Landolt ring; also with --accuracy.</source>
-        <translation>指定した視標を表示します。e はＥ視標（既定）、landolt はランドルト環です。--accuracy と一緒にも使えます。</translation>
+        <translation>指定した視標を表示します。e はＥ視標（既定）、landolt はランドルト環です。
+--accuracy と一緒にも使えます。</translation>
     </message>
     <message>
         <source>Unknown optotype &apos;%1&apos;: give e or landolt.</source>
@@ -180,7 +189,7 @@ distance. Without options it opens its top screen.</source>
     </message>
     <message>
         <source>A result is the last line passed; on average it lies %1 to %2 logMAR from the threshold (bias, positive on the worse side).</source>
-        <translation>結果は、2 回続けて正解できたいちばん小さい段階です。平均すると閾値から %1～%2 logMAR ずれます（bias。正の値は閾値より悪い側）。</translation>
+        <translation>結果は、2 回続けて正答したいちばん小さい段階です。平均すると閾値から %1～%2 logMAR ずれます（bias。正の値は閾値より悪い側）。</translation>
     </message>
     <message>
         <source>Prints how much the result of one measurement varies by chance, for a model observer, without opening a window.</source>
