@@ -244,8 +244,8 @@ bool accuracy_report_requested(const QCommandLineParser& parser) {
     return false;
 }
 
-int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, const QLocale& language,
-                        std::ostream& out, std::ostream& err) {
+int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines,
+                        const QLocale& language, std::ostream& out, std::ostream& err) {
     if (!parser.isSet(kAccuracy)) {
         complain(
             err,
@@ -263,7 +263,7 @@ int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, con
     if (!pixel_ratio) {
         return kBadInput;
     }
-    const DrawingAccuracy accuracy = drawing_accuracy(*calibration, *pixel_ratio, mark, optotype);
+    const DrawingAccuracy accuracy = drawing_accuracy(*calibration, *pixel_ratio, mark, optotype, lines);
     write_table(out, accuracy.levels, optotype, mark);
     write_smallest_level(out, accuracy, language);
     write_band_distances(out, accuracy, optotype, mark);

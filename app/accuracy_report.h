@@ -3,6 +3,7 @@
 #include <iosfwd>
 
 #include "assets/figure.h"
+#include "core/chart.h"
 
 class QCommandLineParser;
 class QLocale;
@@ -20,8 +21,9 @@ bool accuracy_report_requested(const QCommandLineParser& parser);
 
 // Prints the report on out and gives 0; with a value missing or unusable says which and why on err
 // and gives 2, the status of any unusable command line. Numbers are read and written with the decimal mark of
-// the regional settings; lists in the sentences as language writes them.
-int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, const QLocale& language,
-                        std::ostream& out, std::ostream& err);
+// the regional settings; lists in the sentences as language writes them. The rows are the lines of
+// the chart given: the eleven logMAR lines, or the school's three.
+int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines,
+                        const QLocale& language, std::ostream& out, std::ostream& err);
 
 }  // namespace tivorel

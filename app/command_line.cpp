@@ -177,7 +177,7 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
     }
     if (accuracy) {
         return {print_report([&](std::ostream& out, std::ostream& err) {
-            return run_accuracy_report(parser, run.optotype, translation.locale(), out, err);
+            return run_accuracy_report(parser, run.optotype, run.chart.lines, translation.locale(), out, err);
         })};
     }
     if (reliability) {

@@ -43,16 +43,18 @@ BandSpread band_spread(const BandEdges& edges, double computed_size, BandRange j
     return spread;
 }
 
-OptotypeGeometry level_geometry(Level level, const Calibration& calibration, double distance_cm) {
-    return optotype_geometry(decimal_text(level), distance_cm, calibration.vertical_mm,
+OptotypeGeometry level_geometry(ChartLines lines, Level level, const Calibration& calibration,
+                                double distance_cm) {
+    return optotype_geometry(line_decimal_text(lines, level), distance_cm, calibration.vertical_mm,
                              calibration.horizontal_mm);
 }
 
 // The narrowest computed band of any level, across or down, at distance_cm.
-double narrowest_computed_band(const Calibration& calibration, double pixel_ratio, double distance_cm) {
+double narrowest_computed_band(const Calibration& calibration, double pixel_ratio, double distance_cm,
+                               ChartLines lines) {
     double narrowest = std::numeric_limits<double>::infinity();
-    for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
-        const OptotypeGeometry twips = level_geometry(level, calibration, distance_cm);
+    for (Level level = kFirstLevel; level <= last_level(lines); ++level) {
+        const OptotypeGeometry twips = level_geometry(lines, level, calibration, distance_cm);
         const double side =
             std::min(device_pixels(twips.width, pixel_ratio), device_pixels(twips.height, pixel_ratio));
         narrowest = std::min(narrowest, side / kBandCount);
@@ -63,11 +65,11 @@ double narrowest_computed_band(const Calibration& calibration, double pixel_rati
 }  // namespace
 
 LevelDrawing level_drawing(Level level, const Calibration& calibration, double pixel_ratio,
-                           std::string_view decimal_mark, Optotype optotype) {
+                           std::string_view decimal_mark, Optotype optotype, ChartLines lines) {
     LevelDrawing drawing;
     drawing.level = level;
-    drawing.logmar = logmar_text(level, decimal_mark);
-    drawing.decimal = decimal_text(level, decimal_mark);
+    drawing.logmar = line_logmar_text(lines, level, decimal_mark);
+    drawing.decimal = line_decimal_text(lines, level, decimal_mark);
     const OptotypeGeometry twips =
         optotype_geometry(drawing.decimal, calibration.distance_cm, calibration.vertical_mm,
                           calibration.horizontal_mm, decimal_mark);
@@ -83,7 +85,8 @@ LevelDrawing level_drawing(Level level, const Calibration& calibration, double p
     if (drawing.drawn_width == 0 || drawing.drawn_height == 0) {
         return drawing;
     }
-    const double against_standard = size_against_standard(drawing.decimal, logmar_value(level), decimal_mark);
+    const double against_standard =
+        size_against_standard(drawing.decimal, line_logmar(lines, level), decimal_mark);
     const BandSpread across =
         band_spread(columns, drawing.computed_width, detail_bands(optotype), against_standard);
     const BandSpread down =
@@ -96,11 +99,10 @@ LevelDrawing level_drawing(Level level, const Calibration& calibration, double p
 }
 
 ChartDrawing chart_drawing(const Calibration& calibration, double pixel_ratio, std::string_view decimal_mark,
-                           Optotype optotype) {
+                           Optotype optotype, ChartLines lines) {
     ChartDrawing chart;
-    for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
-        chart[static_cast<std::size_t>(level - kFirstLevel)] =
-            level_drawing(level, calibration, pixel_ratio, decimal_mark, optotype);
+    for (Level level = kFirstLevel; level <= last_level(lines); ++level) {
+        chart.push_back(level_drawing(level, calibration, pixel_ratio, decimal_mark, optotype, lines));
     }
     return chart;
 }
@@ -115,11 +117,11 @@ std::optional<Level> smallest_level_within_tolerance(const ChartDrawing& chart) 
 }
 
 std::optional<double> distance_for_bands(const Calibration& calibration, double pixel_ratio,
-                                         double band_pixels) {
+                                         double band_pixels, ChartLines lines) {
     // Bands grow with the distance, so a search on the geometry itself finds the nearest one.
     // An E too large for a double is not drawn at all.
     const auto far_enough = [&](double distance_cm) {
-        const double narrowest = narrowest_computed_band(calibration, pixel_ratio, distance_cm);
+        const double narrowest = narrowest_computed_band(calibration, pixel_ratio, distance_cm, lines);
         return std::isfinite(narrowest) && narrowest >= band_pixels;
     };
     double far = 1;
@@ -138,9 +140,9 @@ std::optional<double> distance_for_bands(const Calibration& calibration, double 
 }
 
 DrawingAccuracy drawing_accuracy(const Calibration& calibration, double pixel_ratio,
-                                 std::string_view decimal_mark, Optotype optotype) {
+                                 std::string_view decimal_mark, Optotype optotype, ChartLines lines) {
     DrawingAccuracy accuracy;
-    accuracy.levels = chart_drawing(calibration, pixel_ratio, decimal_mark, optotype);
+    accuracy.levels = chart_drawing(calibration, pixel_ratio, decimal_mark, optotype, lines);
     accuracy.smallest_within_tolerance = smallest_level_within_tolerance(accuracy.levels);
     if (accuracy.smallest_within_tolerance) {
         for (const LevelDrawing& row : accuracy.levels) {
@@ -154,8 +156,8 @@ DrawingAccuracy drawing_accuracy(const Calibration& calibration, double pixel_ra
             accuracy.levels_within_standard.push_back(row.level);
         }
     }
-    accuracy.distance_for_wide_bands = distance_for_bands(calibration, pixel_ratio, kWideBand);
-    accuracy.distance_for_true_bands = distance_for_bands(calibration, pixel_ratio, kAlwaysTrueBand);
+    accuracy.distance_for_wide_bands = distance_for_bands(calibration, pixel_ratio, kWideBand, lines);
+    accuracy.distance_for_true_bands = distance_for_bands(calibration, pixel_ratio, kAlwaysTrueBand, lines);
     return accuracy;
 }
 

@@ -8,6 +8,7 @@
 
 #include "assets/figure.h"
 #include "core/calibration.h"
+#include "core/chart.h"
 #include "core/types.h"
 
 namespace tivorel {
@@ -50,16 +51,18 @@ struct LevelDrawing {
     bool within_standard() const { return worst_standard_error <= kBandTolerance; }
 };
 
-using ChartDrawing = std::array<LevelDrawing, kLastLevel>;
+using ChartDrawing = std::vector<LevelDrawing>;
 
 // The optotype of level as the mode screens draw it for calibration at pixel_ratio device pixels to
 // the logical pixel: the same geometry, pixel rounding and figure rule, with texts in decimal_mark.
+// The level is one of the chart's lines, the eleven logMAR lines unless told.
 LevelDrawing level_drawing(Level level, const Calibration& calibration, double pixel_ratio,
-                           std::string_view decimal_mark, Optotype optotype = Optotype::tumbling_e);
+                           std::string_view decimal_mark, Optotype optotype = Optotype::tumbling_e,
+                           ChartLines lines = ChartLines::logmar);
 
-// Levels 1 to 11, in order.
+// Every line of the chart, level 1 first.
 ChartDrawing chart_drawing(const Calibration& calibration, double pixel_ratio, std::string_view decimal_mark,
-                           Optotype optotype = Optotype::tumbling_e);
+                           Optotype optotype = Optotype::tumbling_e, ChartLines lines = ChartLines::logmar);
 
 // The smallest E (the highest level) that is drawn within tolerance; nothing when none is.
 std::optional<Level> smallest_level_within_tolerance(const ChartDrawing& chart);
@@ -69,7 +72,7 @@ std::optional<Level> smallest_level_within_tolerance(const ChartDrawing& chart);
 // calibration gives is not used. Nothing when no distance a double can hold is far enough. The
 // ring's gap is such a band.
 std::optional<double> distance_for_bands(const Calibration& calibration, double pixel_ratio,
-                                         double band_pixels);
+                                         double band_pixels, ChartLines lines = ChartLines::logmar);
 
 // Everything the accuracy report says of one calibration, computed once.
 struct DrawingAccuracy {
@@ -84,6 +87,7 @@ struct DrawingAccuracy {
 };
 
 DrawingAccuracy drawing_accuracy(const Calibration& calibration, double pixel_ratio,
-                                 std::string_view decimal_mark, Optotype optotype = Optotype::tumbling_e);
+                                 std::string_view decimal_mark, Optotype optotype = Optotype::tumbling_e,
+                                 ChartLines lines = ChartLines::logmar);
 
 }  // namespace tivorel

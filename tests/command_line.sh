@@ -86,4 +86,21 @@ check "optotype without its name" 2 err "Missing value after '--optotype'\." \
 check "help before an unknown optotype" 0 out '^Usage: .*tivorel \[options\]$' '^使い方: .*tivorel \[オプション\]$' \
   -- --optotype triangle --help
 
+check "help names the screening" 0 out '^ +--screening +The school.s screening by the 370 method' \
+  '^ +--screening +学校の 370 方式の視力検査をします。$' -- --help
+check "help names the mirror" 0 out '^ +--mirror +The person reads the chart in a mirror' \
+  '^ +--mirror +被検者が鏡に映った視標を見るときに使います。$' -- --help
+check "screening with a value" 2 err "Unexpected value after '--screening'\." \
+  "「--screening」には値を付けられません。" -- --screening=370
+check "mirror with a value" 2 err "Unexpected value after '--mirror'\." "「--mirror」には値を付けられません。" \
+  -- --mirror=yes
+check "screening's grade table" 0 out '^threshold +decimal +A +B +C +D +right$' \
+  '^threshold +decimal +A +B +C +D +right$' -- --reliability --screening
+check "screening's grade sentences" 0 out '^A child of decimal acuity 0[.,]6, who deserves a C, is graded B or better' \
+  '^視力 0[.,]6 の子ども（本来は C）が B 以上と判定されるのは' -- --reliability --screening
+check "screening has no result distribution" 2 err '^tivorel: --distribution is not used with --screening' \
+  '^tivorel: --distribution は --screening と一緒には使えません。' -- --reliability --screening --distribution
+check "screening's rows for the accuracy report" 0 out '^ +3 +0[.,]00 +1[.,]0 ' '^ +3 +0[.,]00 +1[.,]0 ' \
+  -- --accuracy --screening --distance 500 --vertical 61 --horizontal 61
+
 [ "$failures" -eq 0 ]

@@ -83,6 +83,23 @@ const QString kInitialRingReport = QStringLiteral(
     "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): 2, 3, 6, and "
     "10.\n");
 
+// The school's three lines at 500 cm with the ring, their screening's figure, checked by hand:
+// decimal 0.3 is 3780 × 69/61 ÷ 3 = 1425.25 twips, 95.02 pixels, drawn 95 with a gap of 19 against
+// 19.00; 1.0 is 28.50, drawn 29 with a gap of 5 against 5.70 (12.3 % off).
+const QString kSchoolRingReport = QStringLiteral(
+    "level  logMAR  decimal  width_px  drawn_width  drawn_height  narrowest_gap  widest_gap  gap_error_%  "
+    "within_5%  iso8596_error_%\n"
+    "    1    0.52      0.3     95.02           95            95             19          19          0.0     "
+    "    ok  2.6\n"
+    "    2    0.15      0.7     40.72           41            41              9           9         10.5     "
+    "  over  13.4\n"
+    "    3    0.00      1.0     28.50           29            29              5           5         12.3     "
+    "  over  10.0\n"
+    "Smallest level drawn within 5 %: 1 (logMAR 0.52, decimal acuity 0.3).\n"
+    "Every gap of every level is at least 10 device pixels wide from 878 cm on; at least 18 wide, and so "
+    "within 5 % however the pixels fall, from 1579 cm on.\n"
+    "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): 1.\n");
+
 }  // namespace
 
 class TestAccuracyReport : public QObject {
@@ -100,6 +117,7 @@ private slots:
     void levelsWithinTheStandardsAngle_data();
     void levelsWithinTheStandardsAngle();
     void landoltRing();
+    void schoolScreeningLines();
 };
 
 void TestAccuracyReport::initialCalibration() {
@@ -338,6 +356,21 @@ void TestAccuracyReport::landoltRing() {
     QCOMPARE(unknown.err,
              u"tivorel: Unknown optotype 'c': give e or landolt.\nUsage: tivorel [options]\n"
              u"Try 'tivorel --help' for more information.\n"_s);
+}
+
+// --screening gives the rows of the school's three lines, with the ring unless the E is named.
+void TestAccuracyReport::schoolScreeningLines() {
+    const QStringList at_5_m =
+        report_arguments(QStringLiteral("500"), QStringLiteral("61"), QStringLiteral("61")) +
+        QStringList{u"--screening"_s};
+    const Run run = tivorel(at_5_m);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, kSchoolRingReport);
+    const Run e = tivorel(at_5_m + QStringList{u"--optotype"_s, u"e"_s});
+    QCOMPARE(e.status, 0);
+    QVERIFY(e.out.startsWith(kSchoolRingReport.section(u'\n', 0, 0).replace(u"gap"_s, u"band"_s)));
+    QCOMPARE(e.out.count(u'\n'), kSchoolRingReport.count(u'\n'));
 }
 
 }  // namespace tivorel::testing

@@ -133,6 +133,19 @@ distance. Without options it opens its top screen.</source>
         <source>Unknown optotype &apos;%1&apos;: give e or landolt.</source>
         <translation>「%1」という視標はありません。e か landolt を指定してください。</translation>
     </message>
+    <message>
+        <source>The school&apos;s screening by the 370 method: the lines of decimal 0.3, 0.7 and 1.0, each passed at three right answers of four, and the grade A to D; the Landolt ring unless --optotype e is given. Also with --accuracy and --reliability.</source>
+        <translation>学校の 370 方式の視力検査をします。
+段階は小数視力 0.3・0.7・1.0 の三つです。
+4 回中 3 回の正答で判別できたとし、A～D で判定します。
+--optotype e を付けなければランドルト環です。
+--accuracy、--reliability と一緒にも使えます。</translation>
+    </message>
+    <message>
+        <source>The person reads the chart in a mirror: the answer keys ← and → (and the number pad&apos;s 4 and 6) change places.</source>
+        <translation>被検者が鏡に映った視標を見るときに使います。
+答えのキー ← と →（テンキーの 4 と 6）が入れ替わります。</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>
@@ -210,6 +223,18 @@ distance. Without options it opens its top screen.</source>
     <message>
         <source>--spread, --lapse and --distribution are used with --reliability only.</source>
         <translation>--spread、--lapse、--distribution は --reliability と一緒にしか使えません。</translation>
+    </message>
+    <message>
+        <source>A child of decimal acuity 0.6, who deserves a C, is graded B or better %1 % of the time; one of 0.9, who deserves a B, is graded C or worse %2 % of the time.</source>
+        <translation>視力 0.6 の子ども（本来は C）が B 以上と判定されるのは %1 %、視力 0.9 の子ども（本来は B）が C 以下と判定されるのは %2 % です。</translation>
+    </message>
+    <message>
+        <source>Near a boundary between grades the grade falls on either side by chance (the column right is lowest there): measure such an eye again.</source>
+        <translation>判定の境目に近い眼では、偶然でどちらの判定にもなります（right の列がそこで低くなります）。そのような眼はもう一度測ってください。</translation>
+    </message>
+    <message>
+        <source>--distribution is not used with --screening: its table already gives the chance of each grade.</source>
+        <translation>--distribution は --screening と一緒には使えません。--screening の表が判定ごとの確率を示します。</translation>
     </message>
 </context>
 <context>
