@@ -39,6 +39,13 @@ std::string line_decimal_text(ChartLines lines, Level level, std::string_view de
     return decimal_text(level, decimal_mark);
 }
 
+std::string line_range_caption(ChartLines lines) {
+    if (lines == ChartLines::school) {
+        return "（小数視力 0.3・0.7・1.0）";
+    }
+    return "（logMAR 1.0 から 0.0 まで）";
+}
+
 StaircaseStep answer_step(const Chart& chart, bool correct, Level level, StaircaseCounters& counters) {
     if (chart.rule == MeasurementRule::three_of_four) {
         return correct ? school_seikai(level, counters) : school_fuseikai(level, counters);

@@ -40,6 +40,9 @@ double line_logmar(ChartLines lines, Level level);
 std::string line_logmar_text(ChartLines lines, Level level, std::string_view decimal_mark = kFullStop);
 std::string line_decimal_text(ChartLines lines, Level level, std::string_view decimal_mark = kFullStop);
 
+// The manual screen's note of the lines the size steps through, "（logMAR 1.0 から 0.0 まで）".
+std::string line_range_caption(ChartLines lines);
+
 // The chart's own correct-answer and wrong-answer steps.
 StaircaseStep answer_step(const Chart& chart, bool correct, Level level, StaircaseCounters& counters);
 

@@ -41,8 +41,8 @@ const ControlSpec kControls[] = {
      .tool_tip = u"プログラムを終了します"},
     {.kind = label, .name = "Label2", .caption = u"ボタンを押すと視標の大きさが変わります", .place = {1440, 600, 4455, 375},
      .font = pgothic(11.25), .text_colour = kBlue},
-    {.kind = label, .name = "Label3", .caption = u"（logMAR 1.0 から 0.0 まで）", .place = {2400, 840, 2655, 255},
-     .text_colour = kBlue},
+    // Its caption names the chart's lines (line_range_caption).
+    {.kind = label, .name = "Label3", .place = {2400, 840, 2655, 255}, .text_colour = kBlue},
     {.kind = label, .name = "Label4(0)", .caption = u"これは測定距離", .place = {12240, 480, 2295, 495},
      .font = pgothic(14.25), .text_colour = kBlack},
     {.kind = text_field, .name = "Text1", .place = {12600, 840, 975, 375},
@@ -149,6 +149,7 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context)
       fields_(fields),
       series_(fields_.series, *this) {
     make_controls(kControls, *this);
+    control<QLabel>(*this, "Label3").setText(to_qstring(line_range_caption(context.run.chart.lines)));
     level_holder_ = &make_level_holder(*this, kLevelHolderPlace, last_level(context.run.chart.lines));
     set_presentation_controls({.level = level_holder_,
                                .distance = &control<QLineEdit>(*this, "Text1"),

@@ -89,6 +89,7 @@ private slots:
     void stepButtons_data();
     void stepButtons();
     void tenStepsSmallerReachLogmarZero();
+    void screeningStepsAmongTheSchoolsThreeLines();
     void visibleImageHasTheGeometryOfItsLevel_data();
     void visibleImageHasTheGeometryOfItsLevel();
     void typingIntoTheDistanceChangesNothing();
@@ -240,6 +241,32 @@ void TestForm2::tenStepsSmallerReachLogmarZero() {
     }
     QCOMPARE(screen.level(), 11);
     QCOMPARE(screen.shown.size(), std::size_t{24});
+    QVERIFY(one_new_e_each_time(screen.shown));
+}
+
+// The school's screening: "V" and "Λ" step among 0.3, 0.7 and 1.0 only, each at its own true size,
+// and stop at both ends as on the eleven lines.
+void TestForm2::screeningStepsAmongTheSchoolsThreeLines() {
+    Form2Fields fields;
+    ManualScreen screen(fields, {.calibration = {"500", "69", "69"}, .run = {.chart = kSchoolScreening}});
+    QVERIFY(screen.open());
+    QCOMPARE(control<QLabel>(screen.window, "Label3").text(), u"（小数視力 0.3・0.7・1.0）"_s);
+    const auto seen = [&] { return screen.last().logmar + screen.last().decimal; };
+    QStringList captions{seen()};
+    QList<float> sides{screen.last().geometry.width};
+    for (const char* button : {"Command6", "Command6", "Command6", "Command4", "Command4", "Command4"}) {
+        QVERIFY(screen.click(button));
+        captions << seen();
+        sides << screen.last().geometry.width;
+    }
+    const QString at_03 = u"logMAR 0.52（小数視力 0.3）"_s;
+    const QString at_07 = u"logMAR 0.15（小数視力 0.7）"_s;
+    const QString at_10 = u"logMAR 0.00（小数視力 1.0）"_s;
+    QCOMPARE(captions, (QStringList{at_03, at_07, at_10, at_10, at_07, at_03, at_03}));
+    // 3780 twips ÷ (10 × decimal) at the reference calibration.
+    QCOMPARE(sides, (QList<float>{1260, 540, 378, 378, 540, 1260, 1260}));
+    // Two presentations at each step, one at each stop.
+    QCOMPARE(screen.shown.size(), std::size_t{1 + 2 + 2 + 1 + 2 + 2 + 1});
     QVERIFY(one_new_e_each_time(screen.shown));
 }
 

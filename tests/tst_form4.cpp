@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <random>
+#include <span>
 #include <string>
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 
 #include "assets/answer_picture.h"
 #include "core/reliability.h"
+#include "core/screening.h"
 #include "tests/figure_reading.h"
 #include "tests/form4_test_support.h"
 #include "tests/test_printer.h"
@@ -124,6 +128,9 @@ private slots:
     void pendingTickAfterTheEndPresentsBesideTheResult();
     void remeasureStartsAFreshTest();
     void resultsComeAsOftenAsTheExactChainSays();
+    void screeningGradesComeAsOftenAsTheExactChainSays();
+    void screeningEndsInEachGrade_data();
+    void screeningEndsInEachGrade();
     void distanceDisplayIsRefreshedByEveryPresentation();
     void resultReadsALongDistanceFromItsFirstDigit_data();
     void resultReadsALongDistanceFromItsFirstDigit();
@@ -462,6 +469,47 @@ void TestForm4::remeasureStartsAFreshTest() {
 // The window's own staircase, answered by a model observer run after run with 再測定, ends at each
 // result as often as the reliability report's exact chain says, within sampling error: the chain
 // and the window cannot drift apart.
+// Many measurements in which each answer at a level is right with that level's chance (level 1
+// first), whatever came before; how often each result (Label4) came.
+std::map<QString, int> results_of_many_runs(const Chart& chart, std::span<const double> chances, int runs) {
+    Form4Run run;
+    run.chart = chart;
+    OpenForm4 form4(run);
+    std::mt19937_64 draws(kSeed);
+    const auto uniform = [&draws] { return static_cast<double>(draws() >> 11) * 0x1.0p-53; };
+    std::map<QString, int> seen;
+    for (int test = 0; test < runs; ++test) {
+        for (int answers = 0; widget(form4, "Command9").isHidden(); ++answers) {
+            if (answers >= 10000) {
+                return {};  // a test that does not end
+            }
+            const double right = chances[static_cast<std::size_t>(level(form4) - 1)];
+            // A wrong answer is another direction or "？", as it comes.
+            const char answer = uniform() < right ? 'C' : uniform() < 0.5 ? 'W' : '?';
+            if (!press(form4, answer)) {
+                return {};
+            }
+            run.clock.run_for(kAnswerDelayMs);
+        }
+        ++seen[text_of(form4, "Label4")];
+        if (!click(form4, "Command9")) {
+            return {};
+        }
+    }
+    return seen;
+}
+
+// Pearson's chi-square of the results seen against the counts expected; infinite for a result
+// that was not expected at all.
+double chi_square(const std::map<QString, double>& expected_count, std::map<QString, int> seen) {
+    double sum = 0;
+    for (const auto& [text, expected] : expected_count) {
+        const double difference = seen[text] - expected;
+        sum += difference * difference / expected;
+    }
+    return seen.size() == expected_count.size() ? sum : std::numeric_limits<double>::infinity();
+}
+
 void TestForm4::resultsComeAsOftenAsTheExactChainSays() {
     // A flat psychometric function, so that every result from "logMAR 1.0超" to "logMAR 0.0以下"
     // comes up often: each is expected at least 300 times in 8000 runs.
@@ -473,36 +521,52 @@ void TestForm4::resultsComeAsOftenAsTheExactChainSays() {
         expected_count[QString::fromStdString(text)] += result.probability * kRuns;
     }
     QCOMPARE(expected_count.size(), std::size_t{12});
-
-    Form4Run run;
-    OpenForm4 form4(run);
-    std::mt19937_64 draws(kSeed);
-    const auto uniform = [&draws] { return static_cast<double>(draws() >> 11) * 0x1.0p-53; };
-    std::map<QString, int> seen;
-    for (int test = 0; test < kRuns; ++test) {
-        for (int answers = 0; widget(form4, "Command9").isHidden(); ++answers) {
-            QVERIFY2(answers < 10000, "a test that does not end");
-            const double right = chances[static_cast<std::size_t>(level(form4) - 1)];
-            // A wrong answer is another direction or "？", as it comes.
-            const char answer = uniform() < right ? 'C' : uniform() < 0.5 ? 'W' : '?';
-            QVERIFY(press(form4, answer));
-            run.clock.run_for(kAnswerDelayMs);
-        }
-        ++seen[text_of(form4, "Label4")];
-        QVERIFY(click(form4, "Command9"));
-    }
-
-    for (const auto& result : seen) {
-        QVERIFY2(expected_count.contains(result.first), qPrintable(result.first));
-    }
-    double chi_square = 0;
-    for (const auto& [text, expected] : expected_count) {
-        const double difference = seen[text] - expected;
-        chi_square += difference * difference / expected;
-    }
+    const double found = chi_square(expected_count, results_of_many_runs(kLogmarChart, chances, kRuns));
     // Pearson's chi-square with 11 degrees of freedom exceeds 31.26 by chance once in a thousand
     // seeds; a chain or a window that moved a rule shifts whole results and lands far above.
-    QVERIFY2(chi_square < 31.26, qPrintable(u"chi-square %1"_s.arg(chi_square)));
+    QVERIFY2(found < 31.26, qPrintable(u"chi-square %1"_s.arg(found)));
+}
+
+// The school's screening through the window: each grade as often as the school's exact chain says.
+void TestForm4::screeningGradesComeAsOftenAsTheExactChainSays() {
+    // Each line seen a little worse than the one before, so that every grade comes up often.
+    const std::array<double, 3> chances{0.85, 0.7, 0.55};
+    constexpr int kRuns = 4000;
+    std::map<QString, double> expected_count;
+    for (const EndChance& end : end_distribution(kSchoolScreening, chances)) {
+        expected_count[QString::fromStdString(grade_texts(grade_of(end.end)).logmar)] +=
+            end.probability * kRuns;
+    }
+    QCOMPARE(expected_count.size(), std::size_t{4});
+    const double found = chi_square(expected_count, results_of_many_runs(kSchoolScreening, chances, kRuns));
+    // With 3 degrees of freedom, above 16.27 once in a thousand seeds.
+    QVERIFY2(found < 16.27, qPrintable(u"chi-square %1"_s.arg(found)));
+}
+
+void TestForm4::screeningEndsInEachGrade_data() {
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("grade");
+    QTest::addColumn<QString>("range");
+    QTest::newRow("A") << u"CCCCWCCWCCC"_s << u"判定 A"_s << u"（小数視力 1.0以上）"_s;
+    QTest::newRow("B") << u"CCCCCC?W"_s << u"判定 B"_s << u"（小数視力 0.9～0.7）"_s;
+    QTest::newRow("C") << u"WCCCCWCW"_s << u"判定 C"_s << u"（小数視力 0.6～0.3）"_s;
+    QTest::newRow("D") << u"C??"_s << u"判定 D"_s << u"（小数視力 0.3未満）"_s;
+}
+
+void TestForm4::screeningEndsInEachGrade() {
+    QFETCH(QString, answers);
+    QFETCH(QString, grade);
+    QFETCH(QString, range);
+    Form4Run run;
+    run.chart = kSchoolScreening;
+    OpenForm4 form4(run);
+    QVERIFY(answer(run, form4, answers.chopped(1)));
+    QVERIFY(in_test_state(form4));
+    QVERIFY(answer(run, form4, answers.right(1)));
+    QVERIFY(in_result_state(form4));
+    QCOMPARE(text_of(form4, "Label4"), grade);
+    QCOMPARE(text_of(form4, "Label5"), range);
+    QCOMPARE(run.bell.rings, answers.size());
 }
 
 void TestForm4::distanceDisplayIsRefreshedByEveryPresentation() {

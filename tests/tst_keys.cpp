@@ -283,20 +283,6 @@ private slots:
         press_key(screen.window, Qt::Key_PageDown, 4);
         QCOMPARE(screen.level(), 2);
     }
-
-    void screeningStepsAmongItsThreeLines() {
-        Form2Fields fields;
-        ManualScreen screen(fields, {.run = {.chart = kSchoolScreening}});
-        QVERIFY(screen.open());
-        QVERIFY(activate(screen.window));
-        QStringList captions{screen.last().logmar + screen.last().decimal};
-        for (int i = 0; i < 3; ++i) {
-            press_key(screen.window, Qt::Key_PageDown);
-            captions << screen.last().logmar + screen.last().decimal;
-        }
-        QCOMPARE(captions, (QStringList{u"logMAR 0.52（小数視力 0.3）"_s, u"logMAR 0.15（小数視力 0.7）"_s,
-                                        u"logMAR 0.00（小数視力 1.0）"_s, u"logMAR 0.00（小数視力 1.0）"_s}));
-    }
 };
 
 }  // namespace
