@@ -1,11 +1,13 @@
 #include "screens/mode_window.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "desktop/monitors.h"
 #include "screens/control_table.h"
@@ -49,18 +51,42 @@ void ModeWindow::connect_navigation(ModeScreen other) {
 }
 
 void ModeWindow::connect_keys(std::span<const KeyButton> keys) {
-    for (const auto& [key, name] : keys) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setAutoRepeat(false);
-        QPushButton* button = &control<QPushButton>(*this, name);
-        connect(shortcut, &QShortcut::activated, this, [this, button] {
-            // A field takes the keys that edit it before any shortcut; the others it leaves, and
-            // they must not step the chart while the examiner types.
-            if (!button->isHidden() && qobject_cast<QLineEdit*>(focusWidget()) == nullptr) {
-                button->click();
-            }
-        });
+    keys_.assign(keys.begin(), keys.end());
+    // Seen before the focused button, which would take the arrows to move the focus, and before
+    // the toolkit's shortcuts, which on X11 cannot tell the number pad's digits from the others.
+    qApp->installEventFilter(this);
+}
+
+namespace {
+
+bool key_matches(const KeyButton& key, const QKeyEvent& pressed) {
+    const Qt::KeyboardModifiers wanted = key.key.keyboardModifiers();
+    const bool from_number_pad = pressed.modifiers().testFlag(Qt::KeypadModifier);
+    return pressed.key() == key.key.key() && (pressed.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (from_number_pad || !wanted.testFlag(Qt::KeypadModifier));
+}
+
+}  // namespace
+
+bool ModeWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::KeyPress || target == nullptr || target->window() != this ||
+        qobject_cast<QLineEdit*>(focusWidget()) != nullptr) {
+        return false;
     }
+    const auto& pressed = static_cast<const QKeyEvent&>(*event);
+    const auto key = std::find_if(keys_.begin(), keys_.end(), [&](const KeyButton& candidate) {
+        return key_matches(candidate, pressed);
+    });
+    if (key == keys_.end()) {
+        return false;
+    }
+    // A held key answers once; a hidden button (the pad in the result state) takes nothing.
+    auto& button = control<QPushButton>(*this, key->button);
+    if (!pressed.isAutoRepeat() && !button.isHidden()) {
+        button.click();
+    }
+    return true;
 }
 
 void ModeWindow::return_to_top_screen() {

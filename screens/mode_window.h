@@ -21,7 +21,9 @@ class QScreen;
 namespace tivorel {
 
 // A key that presses one of the window's buttons: what a wireless keyboard, a number pad or a
-// presenter remote sends from across the room.
+// presenter remote sends from across the room. A key with the keypad modifier is the number pad's
+// alone; one without it is also the number pad's key that sends the same (its arrows with Num Lock
+// off).
 struct KeyButton {
     QKeyCombination key;
     std::string_view button;
@@ -72,6 +74,8 @@ protected:
     // held key does not repeat. While a text field has the focus the keys are the field's.
     void connect_keys(std::span<const KeyButton> keys);
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     void return_to_top_screen();
     void switch_to(ModeScreen other);
     void end_program();
@@ -92,6 +96,7 @@ private:
     std::vector<std::unique_ptr<WindowTimer>> timers_;
     std::unique_ptr<ModeScreenPresentation> presentation_;
     std::optional<ModeScreen> next_screen_;
+    std::vector<KeyButton> keys_;
 };
 
 }  // namespace tivorel

@@ -87,6 +87,8 @@ struct OpenProgram {
 };
 
 constexpr const char* kArrows[] = {"Up", "Right", "Down", "Left"};
+// The number pad's 8 6 2 4 with Num Lock on, as xdotool sends these names.
+constexpr const char* kPadDigits[] = {"KP_8", "KP_6", "KP_2", "KP_4"};
 
 class TestProgramChoices : public QObject {
     Q_OBJECT
@@ -120,20 +122,24 @@ private slots:
     void keysAnswerByTheChosenRuleAndMirror_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<bool>("number_pad");
         QTest::addColumn<int>("answers_to_pass");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("next_width");
-        QTest::newRow("the ring, two right in a row")
-            << QStringList{u"--optotype"_s, u"landolt"_s} << false << 2 << kLevel1 << kLevel2;
-        QTest::newRow("--mirror") << QStringList{u"--optotype"_s, u"landolt"_s, u"--mirror"_s} << true << 2
-                                  << kLevel1 << kLevel2;
+        const QStringList ring{u"--optotype"_s, u"landolt"_s};
+        const QStringList mirror = ring + QStringList{u"--mirror"_s};
+        QTest::newRow("the ring, two right in a row") << ring << false << false << 2 << kLevel1 << kLevel2;
+        QTest::newRow("the number pad") << ring << false << true << 2 << kLevel1 << kLevel2;
+        QTest::newRow("--mirror") << mirror << true << false << 2 << kLevel1 << kLevel2;
+        QTest::newRow("--mirror, the number pad") << mirror << true << true << 2 << kLevel1 << kLevel2;
         QTest::newRow("--screening, three right")
-            << QStringList{u"--screening"_s} << false << 3 << kSchool03 << kSchool07;
+            << QStringList{u"--screening"_s} << false << false << 3 << kSchool03 << kSchool07;
     }
 
     void keysAnswerByTheChosenRuleAndMirror() {
         QFETCH(QStringList, options);
         QFETCH(bool, mirrored);
+        QFETCH(bool, number_pad);
         QFETCH(int, answers_to_pass);
         QFETCH(int, width);
         QFETCH(int, next_width);
@@ -147,7 +153,7 @@ private slots:
             if (mirrored && (key == 1 || key == 3)) {
                 key = 4 - key;
             }
-            run.program.pressKeys({QString::fromLatin1(kArrows[key])});
+            run.program.pressKeys({QString::fromLatin1((number_pad ? kPadDigits : kArrows)[key])});
             // Every answer shows a new figure, in another direction.
             QTRY_VERIFY(figure_of(run.program).opening >= 0 && figure_of(run.program) != before);
         }
