@@ -43,8 +43,14 @@ constexpr double kLongBellSeconds = 2;
 // The player looks for a server that is gone every second: a presentation this long after the
 // server is back is heard through it.
 constexpr int kFoundAgainMs = 1500;
-// END gives the player a second to finish a call to the server before it leaves it behind.
+// END gives the player a second to finish a call to the server before it leaves it behind. Built
+// with the sanitizers, the program also scans itself for leaks as it exits: a second or more, and
+// several on a busy machine.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kEndsWithinMs = 2000 + 5000;
+#else
 constexpr int kEndsWithinMs = 2000;
+#endif
 
 // One thing a user does, the presentations it makes (one sound started for each) and the fewest
 // separate bursts they are heard as: the two sounds of a level step start together and are
