@@ -28,6 +28,8 @@ packages=(
   # The presentation sound: the desktop's alert sound from the sound theme, played through the
   # desktop's sound server (PulseAudio, or PipeWire serving PulseAudio's clients).
   libcanberra-dev libcanberra0 libcanberra-pulse sound-theme-freedesktop
+  # The round trip to the X server after the first frame.
+  libxcb1-dev
 )
 # What CPack needs for the package's library dependencies (dpkg-shlibdeps, and file to find them).
 package_tools=(dpkg-dev file)

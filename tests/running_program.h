@@ -124,9 +124,9 @@ public:
         return named;
     }
 
-    // True when the program ended by itself with exit code 0.
-    bool endsCleanly() {
-        return program_.waitForFinished(kToolTimeoutMs) && program_.exitStatus() == QProcess::NormalExit &&
+    // True when the program ended by itself with exit code 0 within `timeout_ms`.
+    bool endsCleanly(int timeout_ms = kToolTimeoutMs) {
+        return program_.waitForFinished(timeout_ms) && program_.exitStatus() == QProcess::NormalExit &&
                program_.exitCode() == 0;
     }
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -16,9 +18,14 @@ public:
         setAutoFillBackground(true);
     }
     int paints = 0;
+    std::function<void()> on_first_paint;
 
 protected:
-    void paintEvent(QPaintEvent*) override { ++paints; }
+    void paintEvent(QPaintEvent*) override {
+        if (++paints == 1 && on_first_paint) {
+            on_first_paint();
+        }
+    }
 };
 
 class TestFirstFrame : public QObject {
@@ -45,6 +52,24 @@ private slots:
         window.update();
         QTRY_VERIFY(window.paints > paints_before);
         QCoreApplication::processEvents();
+        QCOMPARE(calls, 1);
+    }
+
+    // A click that the window system hands over just after the first paint may open a mode screen,
+    // whose modal loop lasts until the screen closes: the call must not wait inside that loop.
+    void callIsNotHeldByAModalLoopOpenedMeanwhile() {
+        CountedPaints window;
+        CountedPaints mode_screen;
+        int calls = 0;
+        bool called_while_modal = false;
+        call_after_first_frame(window, [&] { ++calls; });
+        // The second window's first paint comes from the X server, as a click does, and holds a loop
+        // as a mode screen does.
+        mode_screen.on_first_paint = [&] { called_while_modal = QTest::qWaitFor([&] { return calls > 0; }); };
+        window.on_first_paint = [&] { mode_screen.show(); };
+        window.show();
+        QTRY_VERIFY(mode_screen.paints > 0);
+        QVERIFY(called_while_modal);
         QCOMPARE(calls, 1);
     }
 

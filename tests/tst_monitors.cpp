@@ -117,10 +117,20 @@ class TestMonitors : public ScreenTest {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void modeScreenOpensOnTheTopScreensMonitor_data();
     void modeScreenOpensOnTheTopScreensMonitor();
     void everyOpeningFollowsTheTopScreen();
 };
+
+// A run meant for two monitors that sees one would drop the second monitor's rows and skip the
+// rest, and pass.
+void TestMonitors::initTestCase() {
+    const int expected = qEnvironmentVariableIsSet("TIVOREL_TEST_MONITORS")
+                             ? qEnvironmentVariableIntValue("TIVOREL_TEST_MONITORS")
+                             : 1;
+    QCOMPARE(QGuiApplication::screens().size(), expected);
+}
 
 void TestMonitors::modeScreenOpensOnTheTopScreensMonitor_data() {
     QTest::addColumn<QString>("mode_button");

@@ -1,7 +1,9 @@
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +40,17 @@ constexpr int kSoundTimeoutMs = 10000;
 constexpr int kLateMs = 500;
 constexpr int kAtOnceMs = 250;
 constexpr double kLongBellSeconds = 2;
+// The player looks for a server that is gone every second: a presentation this long after the
+// server is back is heard through it.
+constexpr int kFoundAgainMs = 1500;
+// END gives the player a second to finish a call to the server before it leaves it behind. Built
+// with the sanitizers, the program also scans itself for leaks as it exits: a second or more, and
+// several on a busy machine.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kEndsWithinMs = 2000 + 5000;
+#else
+constexpr int kEndsWithinMs = 2000;
+#endif
 
 // One thing a user does, the presentations it makes (one sound started for each) and the fewest
 // separate bursts they are heard as: the two sounds of a level step start together and are
@@ -55,6 +68,16 @@ Step openingTheManualMode() {
                 QVERIFY(program.waitForWindow(u"Form1"_s));
                 program.click(places::form1::kManualMode);
                 QVERIFY(program.waitForWindow(u"Form2"_s));
+            },
+            1, 1};
+}
+
+Step openingTheMeasurementMode() {
+    return {"opening the measurement mode",
+            [](RunningProgram& program) {
+                QVERIFY(program.waitForWindow(u"Form1"_s));
+                program.click(places::form1::kMeasurementMode);
+                QVERIFY(program.waitForWindow(u"Form4"_s));
             },
             1, 1};
 }
@@ -163,7 +186,8 @@ private slots:
     }
 
     // The server restarts, or first starts after the program: until the program has it back
-    // each presentation rings the X bell, and from then on each is heard through the server.
+    // each presentation rings the X bell, and from then on, within about a second, each is heard
+    // through the server.
     void serverThatComesBackHearsEachPresentation_data() {
         QTest::addColumn<bool>("up_at_start");
         QTest::newRow("restarted mid-run") << true;
@@ -191,7 +215,7 @@ private slots:
         present(program, sameSizeAgain(), Through::x_bell);
 
         serverUp();
-        QTRY_VERIFY_WITH_TIMEOUT(sound_test::isClient(program.processId()), kSoundTimeoutMs);
+        QTest::qWait(static_cast<int>(std::max<qint64>(0, kFoundAgainMs - server_back_.elapsed())));
         present(program, sameSizeAgain(), Through::server);
         present(program, sameSizeAgain(), Through::server);
         endRun(program);
@@ -255,6 +279,25 @@ private slots:
         endRun(program);
     }
 
+    // END while the player waits for good on a call to a server that has stalled: the program
+    // leaves the player behind and ends at once, as the user asked.
+    void endWhileTheServerIsStalledEndsTheProgram() {
+        beginRun();
+        RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)},
+                               {{u"PULSE_SERVER"_s, qEnvironmentVariable("PULSE_SERVER")}});
+        QVERIFY(program.started());
+        QTRY_VERIFY_WITH_TIMEOUT(sound_test::isClient(program.processId()), kSoundTimeoutMs);
+        present(program, openingTheMeasurementMode(), Through::server);
+        sound_test::StalledServer stalled;
+        QVERIFY(stalled.isStalled());
+        // The player takes this sound to the stalled server and waits there.
+        present(program,
+                {"？", [](RunningProgram& pressing) { pressing.click(places::form4::kUnsure); }, 1, 1},
+                Through::x_bell);
+        program.click(places::form4::kEnd);
+        QVERIFY(program.endsCleanly(kEndsWithinMs));
+    }
+
     // Each test leaves the server running for the next.
     void cleanup() {
         server_sounds_.reset();
@@ -281,6 +324,7 @@ private:
     void serverUp(bool start = true) {
         if (start) {
             QVERIFY(sound_test::startServer());
+            server_back_.start();
             server_stopped_ = false;
         }
         server_sounds_.emplace();
@@ -326,6 +370,8 @@ private:
     int x_bells_heard_ = 0;
     int rung_before_run_ = 0;
     bool server_stopped_ = false;
+    // Since the server last answered after a start.
+    QElapsedTimer server_back_;
 };
 
 }  // namespace

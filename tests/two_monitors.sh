@@ -2,7 +2,8 @@
 # Splits the X server's one screen, 2560 by 1024 pixels, into two monitors: the first of 1280 by
 # 1024 at the origin, the second of the geometry given (WIDTHxHEIGHT+X+Y) beside it, as a laptop
 # with a television beside it; then runs the command given. The server must run with -noreset, or
-# it forgets the monitors as soon as xrandr disconnects.
+# it forgets the monitors as soon as xrandr disconnects. The command learns from
+# TIVOREL_TEST_MONITORS how many monitors it must find, so that a server that forgot them fails it.
 # Usage: two_monitors.sh SECOND_GEOMETRY COMMAND...
 set -euo pipefail
 
@@ -21,4 +22,5 @@ offset=${BASH_REMATCH[3]}
 # The first monitor takes Xvfb's one output, "screen", so that the whole-screen monitor goes.
 xrandr --setmonitor first 1280/338x1024/270+0+0 screen >/dev/null
 xrandr --setmonitor second "$width/$(millimetres "$width")x$height/$(millimetres "$height")$offset" none >/dev/null
+export TIVOREL_TEST_MONITORS=2
 exec "$@"
