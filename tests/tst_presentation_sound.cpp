@@ -62,24 +62,23 @@ struct Step {
     int fewest_bursts;
 };
 
-Step openingTheManualMode() {
-    return {"opening the manual mode",
-            [](RunningProgram& program) {
+// Opening a mode screen from the top screen: one presentation.
+Step opening(const char* what, const TwipsRect& button, const QString& screen) {
+    return {what,
+            [button, screen](RunningProgram& program) {
                 QVERIFY(program.waitForWindow(u"Form1"_s));
-                program.click(places::form1::kManualMode);
-                QVERIFY(program.waitForWindow(u"Form2"_s));
+                program.click(button);
+                QVERIFY(program.waitForWindow(screen));
             },
             1, 1};
 }
 
+Step openingTheManualMode() {
+    return opening("opening the manual mode", places::form1::kManualMode, u"Form2"_s);
+}
+
 Step openingTheMeasurementMode() {
-    return {"opening the measurement mode",
-            [](RunningProgram& program) {
-                QVERIFY(program.waitForWindow(u"Form1"_s));
-                program.click(places::form1::kMeasurementMode);
-                QVERIFY(program.waitForWindow(u"Form4"_s));
-            },
-            1, 1};
+    return opening("opening the measurement mode", places::form1::kMeasurementMode, u"Form4"_s);
 }
 
 Step sameSizeAgain() {
