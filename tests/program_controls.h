@@ -5,6 +5,9 @@
 // The controls that the tests of the real program click, as the windows' designs place them.
 namespace tivorel::testing::places {
 
+// The arrow keys, by xdotool's names, in the order of the ways a figure opens: up, right, down, left.
+inline constexpr const char* kArrowKeys[] = {"Up", "Right", "Down", "Left"};
+
 namespace form1 {
 inline constexpr TwipsRect kManualMode{6480, 5280, 2295, 615};       // "Ⅰ マニュアルモードへ "
 inline constexpr TwipsRect kMeasurementMode{6480, 6240, 2295, 615};  // "Ⅱ 視力測定モードへ "

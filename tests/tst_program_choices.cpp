@@ -86,7 +86,6 @@ struct OpenProgram {
     bool opened = false;
 };
 
-constexpr const char* kArrows[] = {"Up", "Right", "Down", "Left"};
 // The number pad's 8 6 2 4 with Num Lock on, as xdotool sends these names.
 constexpr const char* kPadDigits[] = {"KP_8", "KP_6", "KP_2", "KP_4"};
 
@@ -153,7 +152,7 @@ private slots:
             if (mirrored && (key == 1 || key == 3)) {
                 key = 4 - key;
             }
-            run.program.pressKeys({QString::fromLatin1((number_pad ? kPadDigits : kArrows)[key])});
+            run.program.pressKeys({QString::fromLatin1((number_pad ? kPadDigits : kArrowKeys)[key])});
             // Every answer shows a new figure, in another direction.
             QTRY_VERIFY(figure_of(run.program).opening >= 0 && figure_of(run.program) != before);
         }

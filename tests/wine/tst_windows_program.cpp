@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "tests/figure_reading.h"
 #include "tests/print/pdf_probe.h"
 #include "tests/program_controls.h"
 #include "tests/running_program.h"
@@ -84,58 +85,15 @@ QImage picture(const QString& window) {
     return QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage();
 }
 
-bool black(QRgb pixel) {
-    return qRed(pixel) < 60 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
+// The box around the figure's dark pixels within area; lighter ones are its smoothed edge.
+QRect figureBox(const QImage& image, const QRect& area) {
+    constexpr int kDarkness = 59;
+    return colour_bounds(image, QColor(kBlack), kDarkness, area);
 }
 
-// The box around the black pixels of an area of the picture: the E, on the mode screens.
-QRect blackBox(const QImage& image, const QRect& area) {
-    QRect box;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (black(image.pixel(x, y))) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
-}
-
-// The side an E opens to, read from the middle of its four edges: the open side is not black at
-// 30 % and 70 % of its length.
-QString eOpening(const QImage& image, const QRect& e) {
-    const auto open = [&](QPointF a, QPointF b) {
-        return !black(image.pixel(a.toPoint())) && !black(image.pixel(b.toPoint()));
-    };
-    const double w = e.width() - 1;
-    const double h = e.height() - 1;
-    const double x0 = e.left();
-    const double y0 = e.top();
-    if (open({x0 + 0.3 * w, y0 + 1}, {x0 + 0.7 * w, y0 + 1})) {
-        return u"up"_s;
-    }
-    if (open({x0 + w - 1, y0 + 0.3 * h}, {x0 + w - 1, y0 + 0.7 * h})) {
-        return u"right"_s;
-    }
-    if (open({x0 + 0.3 * w, y0 + h - 1}, {x0 + 0.7 * w, y0 + h - 1})) {
-        return u"down"_s;
-    }
-    if (open({x0 + 1, y0 + 0.3 * h}, {x0 + 1, y0 + 0.7 * h})) {
-        return u"left"_s;
-    }
-    return {};
-}
-
-// The arrow key, by xdotool's name, for the way an E opens.
-QString arrowFor(const QString& opening) {
-    return opening.left(1).toUpper() + opening.mid(1);
-}
-
-// Whether the figure in its black box is the Landolt ring: white in its middle, where the E has its
-// middle bar whichever way it opens.
-bool isRing(const QImage& image, const QRect& figure) {
-    return figure.width() > 10 && figure.height() > 10 && !black(image.pixel(figure.center()));
+// Whether the E seen now opens another way than before: a new presentation, whole on screen.
+bool opensAnotherWay(int now, int before) {
+    return now >= 0 && now != before;
 }
 
 // The arguments a Windows shortcut (.lnk) gives its program are stored in it as UTF-16.
@@ -344,16 +302,14 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
     QVERIFY(program.waitForWindow(u"Form2"_s, kWineTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far() - rung_before, 1, kPresentationTimeoutMs);
     const QRect area = scaled(kOptotypeArea, scale);
-    QRect e;
-    QTRY_VERIFY_WITH_TIMEOUT((e = blackBox(picture(program.window()), area)).isValid(),
-                             kPresentationTimeoutMs);
-    QCOMPARE(e.width(), qRound(kLevelOneE * scale));
-    QCOMPARE(e.height(), qRound(kLevelOneE * scale));
-    const QString first = eOpening(picture(program.window()), e);
-    QVERIFY(!first.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(figureBox(picture(program.window()), area).size(),
+                              QSize(kLevelOneE, kLevelOneE) * scale, kPresentationTimeoutMs);
+    const auto opening = [&] { return opening_seen(picture(program.window()), area); };
+    int first = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((first = opening()) >= 0, kPresentationTimeoutMs);
 
     program.click(form2::kSameSize);
-    QTRY_VERIFY_WITH_TIMEOUT(eOpening(picture(program.window()), e) != first, kPresentationTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(opensAnotherWay(opening(), first), kPresentationTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(x_bells_->rung_so_far() - rung_before, 2, kPresentationTimeoutMs);
 
     program.click(form2::kToMeasurement);
@@ -376,7 +332,7 @@ void TestWindowsProgram::hardCopyReachesTheSpooler() {
     QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
     program.click(form1::kMeasurementMode);
     QVERIFY(program.waitForWindow(u"Form4"_s, kWineTimeoutMs));
-    QTRY_VERIFY_WITH_TIMEOUT(blackBox(picture(program.window()), kMeasurementOptotypeArea).isValid(),
+    QTRY_VERIFY_WITH_TIMEOUT(figureBox(picture(program.window()), kMeasurementOptotypeArea).isValid(),
                              kPresentationTimeoutMs);
     const QRect window_content = contentBox(picture(program.window()));
     program.click(form4::kPrint);
@@ -420,10 +376,8 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
     program.click(form1::kManualMode);
     QVERIFY(program.waitForWindow(u"Form2"_s, kWineTimeoutMs));
-    QRect figure;
-    QTRY_VERIFY_WITH_TIMEOUT((figure = blackBox(picture(program.window()), kOptotypeArea)).isValid(),
+    QTRY_VERIFY_WITH_TIMEOUT(opening_seen(picture(program.window()), kOptotypeArea) >= 0,
                              kPresentationTimeoutMs);
-    QVERIFY(!isRing(picture(program.window()), figure));
     program.click(form2::kEnd);
     QVERIFY(program.endsCleanly());
 
@@ -434,9 +388,8 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     QVERIFY(from_menu->waitForWindow(u"Form1"_s, kWineTimeoutMs));
     from_menu->click(form1::kManualMode);
     QVERIFY(from_menu->waitForWindow(u"Form2"_s, kWineTimeoutMs));
-    QTRY_VERIFY_WITH_TIMEOUT((figure = blackBox(picture(from_menu->window()), kOptotypeArea)).isValid(),
+    QTRY_VERIFY_WITH_TIMEOUT(gap_seen(picture(from_menu->window()), kOptotypeArea) >= 0,
                              kPresentationTimeoutMs);
-    QVERIFY(isRing(picture(from_menu->window()), figure));
     from_menu->click(form2::kEnd);
     QVERIFY(from_menu->endsCleanly());
 
@@ -460,32 +413,32 @@ void TestWindowsProgram::keysAloneDriveBothModes() {
     QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
     program.click(form1::kManualMode);
     QVERIFY(program.waitForWindow(u"Form2"_s, kWineTimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(blackBox(picture(program.window()), kOptotypeArea).width(), kLevelOneE,
+    QTRY_COMPARE_WITH_TIMEOUT(figureBox(picture(program.window()), kOptotypeArea).width(), kLevelOneE,
                               kPresentationTimeoutMs);
     program.pressKeys({u"Next"_s});
-    QTRY_COMPARE_WITH_TIMEOUT(blackBox(picture(program.window()), kOptotypeArea).width(), kLevelTwoE,
+    QTRY_COMPARE_WITH_TIMEOUT(figureBox(picture(program.window()), kOptotypeArea).width(), kLevelTwoE,
                               kPresentationTimeoutMs);
     program.pressKeys({u"Prior"_s});
-    QTRY_COMPARE_WITH_TIMEOUT(blackBox(picture(program.window()), kOptotypeArea).width(), kLevelOneE,
+    QTRY_COMPARE_WITH_TIMEOUT(figureBox(picture(program.window()), kOptotypeArea).width(), kLevelOneE,
                               kPresentationTimeoutMs);
 
     program.click(form2::kToMeasurement);
     QVERIFY(program.waitForWindow(u"Form4"_s, kWineTimeoutMs));
     // Each answer but the last brings a figure that opens another way.
     const auto opening_now = [&] {
-        return eOpening(picture(program.window()),
-                        blackBox(picture(program.window()), kMeasurementOptotypeArea));
+        return opening_seen(picture(program.window()), kMeasurementOptotypeArea);
     };
     const auto answer = [&](const QString& key) {
-        const QString before = opening_now();
-        program.pressKeys({key.isEmpty() ? arrowFor(before) : key});
-        return QTest::qWaitFor([&] { return opening_now() != before; }, kPresentationTimeoutMs);
+        const int before = opening_now();
+        program.pressKeys({key.isEmpty() ? QString::fromLatin1(kArrowKeys[before]) : key});
+        return QTest::qWaitFor([&] { return opensAnotherWay(opening_now(), before); },
+                               kPresentationTimeoutMs);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(!opening_now().isEmpty(), kPresentationTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(opening_now() >= 0, kPresentationTimeoutMs);
     // Two right answers in a row pass the first line.
     QVERIFY(answer({}));
     QVERIFY(answer({}));
-    QCOMPARE(blackBox(picture(program.window()), kMeasurementOptotypeArea).width(), kLevelTwoE);
+    QCOMPARE(figureBox(picture(program.window()), kMeasurementOptotypeArea).width(), kLevelTwoE);
     // "？" twice ends the test: the pad gives way to 再測定.
     QVERIFY(answer(u"KP_5"_s));
     program.pressKeys({u"KP_5"_s});
