@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tivorel and starts it.
+# Installs what is missing, builds Tivorel and starts it with the options given, as
+# `scripts/run.sh --screening`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,4 +10,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 scripts/setup.sh run
-exec build-run/app/tivorel
+exec build-run/app/tivorel "$@"
