@@ -294,9 +294,13 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
     QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
     program.setScale(scale);
     QTRY_COMPARE_WITH_TIMEOUT(picture(program.window()).size(), kTopScreen * scale, kPresentationTimeoutMs);
-    const QString captions = readJapanese(picture(program.window()).copy(scaled(kModeCaptions, scale)));
-    QVERIFY2(captions.contains(u"マニュアルモード"_s) && captions.contains(u"視力測定モード"_s),
-             qPrintable(captions));
+    // The window can have its size a moment before its captions are painted: read until they are.
+    QString captions;
+    const auto both_captions_read = [&] {
+        captions = readJapanese(picture(program.window()).copy(scaled(kModeCaptions, scale)));
+        return captions.contains(u"マニュアルモード"_s) && captions.contains(u"視力測定モード"_s);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(both_captions_read(), qPrintable(captions), kPresentationTimeoutMs);
 
     program.click(form1::kManualMode);
     QVERIFY(program.waitForWindow(u"Form2"_s, kWineTimeoutMs));
