@@ -106,11 +106,11 @@ private:
 CommandLineRequest read_command_line(const QStringList& arguments) {
     const Translation translation;
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        translated(QT_TRANSLATE_NOOP("CommandLine",
-                                     "Shows a logMAR visual-acuity chart, one tumbling E (or Landolt ring) "
-                                     "at a time, sized for the viewing\n"
-                                     "distance. Without options it opens its top screen.")));
+    parser.setApplicationDescription(translated(
+        QT_TRANSLATE_NOOP("CommandLine",
+                          "Shows a logMAR visual-acuity chart, one tumbling E (or Landolt ring) "
+                          "at a time,\n"
+                          "sized for the viewing distance. Without options it opens its top screen.")));
     const QCommandLineOption help({u"h"_s, u"help"_s},
                                   translated(QT_TRANSLATE_NOOP("CommandLine", "Shows this help and ends.")));
     const QCommandLineOption version(

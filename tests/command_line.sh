@@ -103,4 +103,23 @@ check "screening has no result distribution" 2 err '^tivorel: --distribution is 
 check "screening's rows for the accuracy report" 0 out '^ +3 +0[.,]00 +1[.,]0 ' '^ +3 +0[.,]00 +1[.,]0 ' \
   -- --accuracy --screening --distance 500 --vertical 61 --horizontal 61
 
+
+# Every line of the help fits a terminal of 80 columns, a full-width character taking two; only the
+# last line, the guide's path, is as long as the place the program was installed in.
+for locale in C.UTF-8 ja_JP.UTF-8; do
+  wide=0
+  while IFS= read -r line; do
+    width=$(printf '%s\n' "$line" | LC_ALL=C.UTF-8 wc -L)
+    if [ "$width" -gt 80 ]; then
+      echo "FAIL help within 80 columns ($locale): $width columns: $line"
+      wide=1
+    fi
+  done < <(LANG=$locale "$program" --help | head -n -1)
+  if [ "$wide" -eq 0 ]; then
+    echo "ok   help within 80 columns ($locale)"
+  else
+    failures=$((failures + 1))
+  fi
+done
+
 [ "$failures" -eq 0 ]

@@ -57,11 +57,12 @@
     </message>
     <message>
         <source>Prints how truly each level is drawn in whole pixels for a calibration, without opening a window.</source>
-        <translation>校正値で各段階の視標がピクセル単位でどれだけ正確に描かれるかを表示します（ウィンドウは開きません）。</translation>
+        <translation>校正値で、各段階の視標がピクセル単位でどれだけ正確に
+描かれるかを表示します。ウィンドウは開きません。</translation>
     </message>
     <message>
         <source>With --accuracy: distance from the eyes to the screen.</source>
-        <translation>目から画面までの距離（--accuracy 用）。</translation>
+        <translation>眼から画面までの距離（--accuracy 用）。</translation>
     </message>
     <message>
         <source>With --accuracy: measured height of the top screen&apos;s square.</source>
@@ -73,7 +74,7 @@
     </message>
     <message>
         <source>With --accuracy: the desktop&apos;s scale, device pixels to a logical pixel (default 1).</source>
-        <translation>デスクトップの拡大率（--accuracy 用、省略時 1）。</translation>
+        <translation>デスクトップの拡大率（--accuracy 用、既定値 1）。</translation>
     </message>
     <message>
         <source>--distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy only.</source>
@@ -97,9 +98,10 @@ Try &apos;%1 --help&apos; for more information.
 </translation>
     </message>
     <message>
-        <source>Shows a logMAR visual-acuity chart, one tumbling E (or Landolt ring) at a time, sized for the viewing
-distance. Without options it opens its top screen.</source>
-        <translation>logMAR 視力表です。Ｅ視標（またはランドルト環）を 1 つずつ、測定距離に合った大きさで提示します。
+        <source>Shows a logMAR visual-acuity chart, one tumbling E (or Landolt ring) at a time,
+sized for the viewing distance. Without options it opens its top screen.</source>
+        <translation>logMAR 視力表です。Ｅ視標（またはランドルト環）を 1 つずつ、
+測定距離に合った大きさで提示します。
 オプションを付けずに起動するとトップ画面を開きます。</translation>
     </message>
     <message>
@@ -126,7 +128,8 @@ distance. Without options it opens its top screen.</source>
     </message>
     <message>
         <source>Shows the optotype given: e, the tumbling E (the default), or landolt, the Landolt ring; also with --accuracy.</source>
-        <translation>指定した視標を表示します。e はＥ視標（既定）、landolt はランドルト環です。
+        <translation>指定した視標を表示します。e はＥ視標（既定）。
+landolt はランドルト環です。
 --accuracy と一緒にも使えます。</translation>
     </message>
     <message>
@@ -144,7 +147,8 @@ distance. Without options it opens its top screen.</source>
     <message>
         <source>The person reads the chart in a mirror: the answer keys ← and → (and the number pad&apos;s 4 and 6) change places.</source>
         <translation>被検者が鏡に映った視標を見るときに使います。
-答えのキー ← と →（テンキーの 4 と 6）が入れ替わります。</translation>
+答えのキー ← と →（テンキーの 4 と 6）が
+入れ替わります。</translation>
     </message>
 </context>
 <context>
@@ -206,19 +210,26 @@ distance. Without options it opens its top screen.</source>
     </message>
     <message>
         <source>Prints how much the result of one measurement varies by chance, for a model observer, without opening a window.</source>
-        <translation>1 回の測定結果が偶然でどれだけばらつくかを、モデル観察者について表示します（ウィンドウは開きません）。</translation>
+        <translation>1 回の測定結果が偶然でどれだけばらつくかを、
+モデル観察者について表示します。
+ウィンドウは開きません。</translation>
     </message>
     <message>
         <source>With --reliability: the width of the observer&apos;s psychometric function (default %1, from probit fits of letter charts, PubMed 28211180).</source>
-        <translation>観察者の心理測定関数の広がり（--reliability 用、省略時 %1。文字視力表のプロビット解析による、PubMed 28211180）。</translation>
+        <translation>観察者の心理測定関数の広がり（--reliability 用）。
+既定値 %1（文字視力表のプロビット解析による、
+PubMed 28211180）。</translation>
     </message>
     <message>
         <source>With --reliability: the observer&apos;s share of slips at lines far above its threshold (default %1: slips are rare, Arditi, J Vis 2004).</source>
-        <translation>閾値よりずっと大きい段階でのうっかりミスの割合（--reliability 用、省略時 %1。うっかりミスはまれ、Arditi, J Vis 2004）。</translation>
+        <translation>閾値よりずっと大きい段階でのうっかりミスの割合
+（--reliability 用）。既定値 %1
+（うっかりミスはまれ、Arditi, J Vis 2004）。</translation>
     </message>
     <message>
         <source>With --reliability: prints the chance of each result at each threshold instead.</source>
-        <translation>代わりに、各閾値で各結果が出る確率を表示します（--reliability 用）。</translation>
+        <translation>代わりに、各閾値で各結果が出る確率を表示します
+（--reliability 用）。</translation>
     </message>
     <message>
         <source>--spread, --lapse and --distribution are used with --reliability only.</source>
