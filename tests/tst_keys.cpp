@@ -245,6 +245,9 @@ private slots:
             {"pad 5", kPad | Qt::Key_5, "Command5", 5},
             {"pad 5, Num Lock off", kPad | Qt::Key_Clear, "Command5", 5},
             {"← steps nothing", Qt::Key_Left, "", 5},
+            {"→ steps nothing", Qt::Key_Right, "", 5},
+            {"pad 4 steps nothing", kPad | Qt::Key_4, "", 5},
+            {"pad 6 steps nothing", kPad | Qt::Key_6, "", 5},
         };
         // The mirror swaps the answer keys of the measurement screen alone: the manual screen steps
         // as without it.
