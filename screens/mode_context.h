@@ -18,6 +18,8 @@ enum class ModeScreen {
 // What a run shows and how it measures, read once from the command line; the windows take their
 // figures, lines, rule and keys from it and hold no choice of their own.
 struct RunSetup {
+    friend bool operator==(const RunSetup&, const RunSetup&) = default;
+
     Optotype optotype = Optotype::tumbling_e;
     Chart chart = kLogmarChart;
     // The person reads the chart in a mirror: the answer keys for left and right change places.

@@ -1,8 +1,14 @@
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include "desktop/first_frame.h"
 
@@ -26,6 +32,44 @@ protected:
             on_first_paint();
         }
     }
+};
+
+// Another client of the X server that grabs it: until it lets go, the server takes no request of
+// the program's, as a busy server or compositor keeps a frame from the screen.
+class HeldXServer {
+public:
+    HeldXServer() : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~HeldXServer() {
+        if (releaser_.joinable()) {
+            releaser_.join();
+        }
+        xcb_disconnect(connection_);
+    }
+    HeldXServer(const HeldXServer&) = delete;
+    HeldXServer& operator=(const HeldXServer&) = delete;
+
+    // Returns once the server holds every other client; then lets go from a thread of its own
+    // after `delay`.
+    [[nodiscard]] bool hold_for(std::chrono::milliseconds delay) {
+        if (xcb_connection_has_error(connection_) != 0) {
+            return false;
+        }
+        xcb_grab_server(connection_);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        releaser_ = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            released_ = true;
+            xcb_ungrab_server(connection_);
+            xcb_flush(connection_);
+        });
+        return true;
+    }
+    bool released() const { return released_; }
+
+private:
+    xcb_connection_t* connection_;
+    std::thread releaser_;
+    std::atomic<bool> released_ = false;
 };
 
 class TestFirstFrame : public QObject {
@@ -53,6 +97,24 @@ private slots:
         QTRY_VERIFY(window.paints > paints_before);
         QCoreApplication::processEvents();
         QCOMPARE(calls, 1);
+    }
+
+    // The call waits for the window system to have taken the frame, however long it holds it.
+    void callComesOnceTheWindowSystemTookTheFrame() {
+        CountedPaints window;
+        HeldXServer server;
+        bool held = false;
+        int calls = 0;
+        bool released_at_call = false;
+        call_after_first_frame(window, [&] {
+            ++calls;
+            released_at_call = server.released();
+        });
+        window.on_first_paint = [&] { held = server.hold_for(std::chrono::milliseconds(500)); };
+        window.show();
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(held);
+        QVERIFY(released_at_call);
     }
 
     // A click that the window system hands over just after the first paint may open a mode screen,

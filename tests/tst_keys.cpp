@@ -1,3 +1,4 @@
+#include <QKeySequence>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -167,6 +168,13 @@ private slots:
         ClickCounts clicks(form4.window, {"Command4", "Command5", "Command6", "Command7", "Command8"});
         press_key(form4.window, Qt::Key_Up, 5);
         QCOMPARE(clicks.clicked(), "Command4");
+        run.clock.run_for(kAnswerDelayMs);
+        // A focused button would take the repeats of ← to walk the focus towards ＥＮＤ.
+        auto& print = control<QPushButton>(form4.window, "Command10");
+        print.setFocus();
+        press_key(form4.window, Qt::Key_Left, 3);
+        QCOMPARE(clicks.clicked(), "Command7");
+        QCOMPARE(form4.window.focusWidget(), &print);
     }
 
     void answerKeysDoNothingInTheResultState() {
@@ -178,8 +186,14 @@ private slots:
         ClickCounts clicks(form4.window,
                            {"Command4", "Command5", "Command6", "Command7", "Command8", "Command9"});
         const int beeps = run.bell.rings;
-        for (const QKeyCombination key : {QKeyCombination(Qt::Key_Up), kPad | Qt::Key_5, kPad | Qt::Key_4}) {
+        // A focused button would take the arrows to walk the focus towards ＥＮＤ.
+        auto& print = control<QPushButton>(form4.window, "Command10");
+        print.setFocus();
+        for (const QKeyCombination key : {QKeyCombination(Qt::Key_Up), kPad | Qt::Key_5, kPad | Qt::Key_4,
+                                          QKeyCombination(Qt::Key_Left), QKeyCombination(Qt::Key_Right)}) {
             press_key(form4.window, key);
+            QVERIFY2(form4.window.focusWidget() == &print,
+                     qPrintable(QKeySequence(key).toString() + u" moved the focus"_s));
         }
         run.clock.run_for(kAnswerDelayMs);
         QCOMPARE(clicks.clicked(), "");
@@ -212,6 +226,7 @@ private slots:
         QTest::addColumn<QKeyCombination>("key");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("level_after");
+        QTest::addColumn<bool>("mirrored");
         const struct {
             const char* name;
             QKeyCombination key;
@@ -230,9 +245,17 @@ private slots:
             {"pad 5", kPad | Qt::Key_5, "Command5", 5},
             {"pad 5, Num Lock off", kPad | Qt::Key_Clear, "Command5", 5},
             {"← steps nothing", Qt::Key_Left, "", 5},
+            {"→ steps nothing", Qt::Key_Right, "", 5},
+            {"pad 4 steps nothing", kPad | Qt::Key_4, "", 5},
+            {"pad 6 steps nothing", kPad | Qt::Key_6, "", 5},
         };
-        for (const auto& row : rows) {
-            QTest::newRow(row.name) << row.key << QString::fromLatin1(row.button) << row.level_after;
+        // The mirror swaps the answer keys of the measurement screen alone: the manual screen steps
+        // as without it.
+        for (const bool mirrored : {false, true}) {
+            for (const auto& row : rows) {
+                QTest::addRow("%s%s", mirrored ? "mirror: " : "", row.name)
+                    << row.key << QString::fromLatin1(row.button) << row.level_after << mirrored;
+            }
         }
     }
 
@@ -240,8 +263,11 @@ private slots:
         QFETCH(QKeyCombination, key);
         QFETCH(QString, button);
         QFETCH(int, level_after);
+        QFETCH(bool, mirrored);
         Form2Fields fields;
-        ManualScreen screen(fields);
+        Options options;
+        options.run.mirrored = mirrored;
+        ManualScreen screen(fields, options);
         QVERIFY(screen.open());
         QVERIFY(activate(screen.window));
         screen.window.setFocus();

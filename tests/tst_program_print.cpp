@@ -2,6 +2,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <memory>
+
+#include "tests/print/late_print_server.h"
 #include "tests/print/pdf_probe.h"
 #include "tests/program_controls.h"
 #include "tests/running_program.h"
@@ -9,8 +13,8 @@
 using namespace Qt::StringLiterals;
 
 // The real program printing on the private CUPS server, whose default printer makes a PDF file of
-// each job: a hard copy asked for just before END is not lost, and END still ends the program at
-// once.
+// each job: a hard copy asked for just before END is not lost, also when the print server answers
+// late, and END still ends the program at once.
 namespace tivorel::testing {
 namespace {
 
@@ -32,17 +36,35 @@ private slots:
         QVERIFY(nowhere_.isValid());
     }
 
+    void endRightAfterPrintEndsAndThePageArrives_data();
     void endRightAfterPrintEndsAndThePageArrives();
 
 private:
     QTemporaryDir nowhere_;
 };
 
+void TestProgramPrint::endRightAfterPrintEndsAndThePageArrives_data() {
+    QTest::addColumn<int>("lateness_ms");
+    QTest::newRow("print server answers at once") << 0;
+    // The job is still with the print server when END comes, a fraction of a second after ｐｒｉｎｔ.
+    QTest::newRow("print server answers half a second late") << 500;
+}
+
 void TestProgramPrint::endRightAfterPrintEndsAndThePageArrives() {
+    QFETCH(int, lateness_ms);
+    QString print_server = qEnvironmentVariable("CUPS_SERVER");
+    std::unique_ptr<print_test::LatePrintServer> late_server;
+    if (lateness_ms > 0) {
+        late_server = std::make_unique<print_test::LatePrintServer>(print_server,
+                                                                    std::chrono::milliseconds(lateness_ms));
+        QVERIFY(late_server->isListening());
+        print_server = late_server->socket();
+    }
     const print_test::PrintedPdf job(print_test::pdfOutputDir());
     // No sound server: the program need not wait for one to end.
     RunningProgram program({QString::fromUtf8(TIVOREL_PROGRAM)},
-                           {{u"PULSE_SERVER"_s, u"unix:"_s + nowhere_.filePath(u"no-server"_s)}});
+                           {{u"PULSE_SERVER"_s, u"unix:"_s + nowhere_.filePath(u"no-server"_s)},
+                            {u"CUPS_SERVER"_s, print_server}});
     QVERIFY(program.started());
     QVERIFY(program.waitForWindow(u"Form1"_s));
     program.click(form1::kMeasurementMode);
@@ -60,6 +82,9 @@ void TestProgramPrint::endRightAfterPrintEndsAndThePageArrives() {
     // Waited for without QTRY's doubled wait on failure: a page dropped would outlast the test's limit.
     QVERIFY2(QTest::qWaitFor([&] { return job.isComplete(); }, kJobTimeoutMs), "the page did not arrive");
     QCOMPARE(print_test::pdfPageCount(job.path()), 1);
+    if (late_server) {
+        QVERIFY(late_server->answersHeld() > 0);
+    }
 }
 
 }  // namespace
