@@ -94,8 +94,8 @@ check "screening with a value" 2 err "Unexpected value after '--screening'\." \
   "「--screening」には値を付けられません。" -- --screening=370
 check "mirror with a value" 2 err "Unexpected value after '--mirror'\." "「--mirror」には値を付けられません。" \
   -- --mirror=yes
-check "screening's grade table" 0 out '^threshold +decimal +A +B +C +D +right$' \
-  '^threshold +decimal +A +B +C +D +right$' -- --reliability --screening
+check "screening's grade table" 0 out '^threshold +decimal +A +B +C +D +right +referred +referred_retest_B$' \
+  '^threshold +decimal +A +B +C +D +right +referred +referred_retest_B$' -- --reliability --screening
 check "screening's grade sentences" 0 out '^A child of decimal acuity 0[.,]6, who deserves a C, is graded B or better' \
   '^視力 0[.,]6 の子ども（本来は C）が B 以上と判定されるのは' -- --reliability --screening
 check "screening has no result distribution" 2 err '^tivorel: --distribution is not used with --screening' \

@@ -60,28 +60,34 @@
         <translation>校正値で各段階の視標がピクセル単位でどれだけ正確に描かれるかを表示します（ウィンドウは開きません）。</translation>
     </message>
     <message>
-        <source>With --accuracy: distance from the eyes to the screen.</source>
-        <translation>目から画面までの距離（--accuracy 用）。</translation>
-    </message>
-    <message>
-        <source>With --accuracy: measured height of the top screen&apos;s square.</source>
-        <translation>トップ画面の四角形のたての実測値（--accuracy 用）。</translation>
-    </message>
-    <message>
-        <source>With --accuracy: measured width of the top screen&apos;s square.</source>
-        <translation>トップ画面の四角形のよこの実測値（--accuracy 用）。</translation>
-    </message>
-    <message>
         <source>With --accuracy: the desktop&apos;s scale, device pixels to a logical pixel (default 1).</source>
         <translation>デスクトップの拡大率（--accuracy 用、省略時 1）。</translation>
     </message>
     <message>
-        <source>--distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy only.</source>
-        <translation>--distance、--vertical、--horizontal、--pixel-ratio は --accuracy と一緒にしか使えません。</translation>
-    </message>
-    <message>
         <source>Every gap of every level is at least 10 device pixels wide %1; at least 18 wide, and so within 5 % however the pixels fall, %2.</source>
         <translation>すべての段階でランドルト環の切れ目が 10 デバイスピクセル以上の幅になる距離：%1。18 デバイスピクセル以上になり、ピクセルの並びによらず誤差 5 % 以内に収まる距離：%2。</translation>
+    </message>
+    <message>
+        <source>Distance from the eyes to the screen: the top screen starts with it in its field, or --accuracy reports for it.</source>
+        <translation>目から画面までの距離です。
+トップ画面はこの値を入力欄に入れて始まります。
+--accuracy と一緒なら、この値で表示します。</translation>
+    </message>
+    <message>
+        <source>Measured height of the top screen&apos;s square: the top screen starts with it in its field, or --accuracy reports for it.</source>
+        <translation>トップ画面の四角形のたての実測値です。
+トップ画面はこの値を入力欄に入れて始まります。
+--accuracy と一緒なら、この値で表示します。</translation>
+    </message>
+    <message>
+        <source>Measured width of the top screen&apos;s square: the top screen starts with it in its field, or --accuracy reports for it.</source>
+        <translation>トップ画面の四角形のよこの実測値です。
+トップ画面はこの値を入力欄に入れて始まります。
+--accuracy と一緒なら、この値で表示します。</translation>
+    </message>
+    <message>
+        <source>--pixel-ratio is used with --accuracy only.</source>
+        <translation>--pixel-ratio は --accuracy と一緒にしか使えません。</translation>
     </message>
 </context>
 <context>
@@ -145,6 +151,16 @@ distance. Without options it opens its top screen.</source>
         <source>The person reads the chart in a mirror: the answer keys ← and → (and the number pad&apos;s 4 and 6) change places.</source>
         <translation>被検者が鏡に映った視標を見るときに使います。
 答えのキー ← と →（テンキーの 4 と 6）が入れ替わります。</translation>
+    </message>
+    <message>
+        <source>With --screening: the lines from 1.0 down, as the school&apos;s manual allows: a passed line ends the test with its grade, a failed one moves to the next larger line.</source>
+        <translation>--screening と一緒に使います。
+学校のマニュアルが認める 1.0→0.7→0.3 の順に検査します。
+合格した段階の判定で終わり、不合格ならひとつ大きい視標に進みます。</translation>
+    </message>
+    <message>
+        <source>--descending is used with --screening only.</source>
+        <translation>--descending は --screening と一緒にしか使えません。</translation>
     </message>
 </context>
 <context>
@@ -235,6 +251,14 @@ distance. Without options it opens its top screen.</source>
     <message>
         <source>--distribution is not used with --screening: its table already gives the chance of each grade.</source>
         <translation>--distribution は --screening と一緒には使えません。--screening の表が判定ごとの確率を示します。</translation>
+    </message>
+    <message>
+        <source>Grades B, C and D are referred (referred): a child of 0.9 is graded A, and so not referred, %1 % of the time, one of 0.8 %2 %; a child of 1.2 is graded B or worse, and so referred, %3 % of the time.</source>
+        <translation>判定 B・C・D は受診勧告です（referred）。視力 0.9 の子どもが A と判定されて受診勧告から漏れるのは %1 %、視力 0.8 では %2 % です。視力 1.2 の子どもが B 以下と判定されて受診勧告を受けるのは %3 % です。</translation>
+    </message>
+    <message>
+        <source>Testing every B again and referring when the second grade is B or worse again (referred_retest_B), a child of 0.9 is not referred %1 % of the time, one of 0.8 %2 %, and one of 1.2 is referred %3 % of the time.</source>
+        <translation>B と判定した子どもをすべて再検査し、2 回目も B 以下なら受診勧告とすると（referred_retest_B）、受診勧告から漏れるのは視力 0.9 で %1 %、0.8 で %2 %、受診勧告を受けるのは視力 1.2 で %3 % です。</translation>
     </message>
 </context>
 <context>
