@@ -67,6 +67,14 @@ Figure figure_of(const RunningProgram& program) {
     }
 }
 
+// Form4's result, the grade on its cyan ground (Label4), in view.
+bool result_shown(const RunningProgram& program) {
+    const QImage look =
+        QGuiApplication::primaryScreen()->grabWindow(program.window().toULongLong()).toImage();
+    constexpr QRect kGrade{808, 176, 169, 25};  // 12120, 2640, 2535 by 375 twips
+    return !colour_bounds(look, QColor(128, 255, 255), 8, kGrade).isEmpty();
+}
+
 QByteArray width_of(const Figure& figure) {
     return QByteArray::number(figure.box.width()) + " pixels wide";
 }
@@ -158,6 +166,41 @@ private slots:
         }
         const Figure passed = figure_of(run.program);
         QVERIFY2(qAbs(passed.box.width() - next_width) <= kSlack, width_of(passed));
+    }
+
+    // The number pad's Enter lies beside its 0 ("？"): during a test it does nothing, though ｐｒｉｎｔ
+    // has the focus; in the result state it starts the next test, as a presenter's Page Down does.
+    void remeasureKeysStartTheNextTestOnlyFromTheResult_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("the number pad's Enter") << u"KP_Enter"_s;
+        QTest::newRow("Page Down") << u"Next"_s;
+    }
+
+    void remeasureKeysStartTheNextTestOnlyFromTheResult() {
+        QFETCH(QString, key);
+        OpenProgram run({u"--screening"_s}, form1::kMeasurementMode, u"Form4"_s);
+        QVERIFY(run.opened);
+        QTRY_VERIFY(figure_of(run.program).opening >= 0);
+        const QStringList windows = run.program.shownWindows();
+        const Figure first = figure_of(run.program);
+        run.program.pressKeys({key});
+        // Longer than the answer delay and a print's notice at the button.
+        QTest::qWait(1000);
+        QCOMPARE(figure_of(run.program), first);
+        QCOMPARE(run.program.shownWindows(), windows);
+        QVERIFY(!result_shown(run.program));
+
+        // Two "？" at 0.3 grade D; the last figure stays beside the result.
+        run.program.pressKeys({u"KP_0"_s});
+        QTRY_VERIFY(figure_of(run.program) != first);
+        run.program.pressKeys({u"KP_0"_s});
+        QTRY_VERIFY(result_shown(run.program));
+        const Figure last = figure_of(run.program);
+        run.program.pressKeys({key});
+        QTRY_VERIFY(!result_shown(run.program));
+        const Figure next = figure_of(run.program);
+        QVERIFY(next.opening >= 0 && next != last);
+        QVERIFY2(qAbs(next.box.width() - kSchool03) <= kSlack, width_of(next));
     }
 };
 
