@@ -9,7 +9,8 @@
 #include "tests/running_program.h"
 
 // What the command line chooses reaches the windows of the real program: read from the pixels of
-// its windows in a real X server, with the top screen's designed calibration (300 cm, 61 mm).
+// its windows in a real X server, with the top screen's designed calibration (300 cm, 61 mm) unless the
+// command line gives another.
 namespace tivorel::testing {
 namespace {
 
@@ -26,6 +27,10 @@ constexpr int kLevel1 = 171;
 constexpr int kLevel2 = 132;
 constexpr int kSchool03 = 57;
 constexpr int kSchool07 = 24;
+constexpr int kSchool10 = 17;
+// The same two at 500 cm, as --distance 500 fills the top screen's field.
+constexpr int kSchool03At500 = 95;
+constexpr int kSchool07At500 = 40;
 // The ring's round edge shades its outermost pixels.
 constexpr int kSlack = 3;
 
@@ -141,6 +146,12 @@ private slots:
         QTest::newRow("--mirror, the number pad") << mirror << true << true << 2 << kLevel1 << kLevel2;
         QTest::newRow("--screening, three right")
             << QStringList{u"--screening"_s} << false << false << 3 << kSchool03 << kSchool07;
+        QTest::newRow("--screening from 500 cm")
+            << QStringList{u"--screening"_s, u"--distance"_s, u"500"_s, u"--vertical"_s, u"61"_s} << false
+            << false << 3 << kSchool03At500 << kSchool07At500;
+        QTest::newRow("--screening --descending, three right")
+            << QStringList{u"--screening"_s, u"--descending"_s} << false << false << 0 << kSchool10
+            << kSchool10;
     }
 
     void keysAnswerByTheChosenRuleAndMirror() {
