@@ -256,6 +256,18 @@ void write_screening_sentences(std::ostream& out, const Chart& chart, double spr
     for (const QString& sentence : sentences) {
         out << to_utf8(sentence) << '\n';
     }
+    if (first_level(chart) == kSchoolLineCount) {
+        // The first line tested is the smallest: three guesses of four pass it.
+        const GradeChances at_0_1 = grade_chances_at(chart, 0.1, spread, lapse);
+        out << to_utf8(
+                   translated(QT_TRANSLATE_NOOP("ReliabilityReport",
+                                                "From 1.0 down, a child who sees none of the lines and "
+                                                "guesses passes 1.0 and is graded A %1 % of the time (the "
+                                                "first row); from 0.3 up such a child would have to guess "
+                                                "all three lines right."))
+                       .arg(percent(at_0_1[static_cast<std::size_t>(Grade::a)])))
+            << '\n';
+    }
 }
 
 }  // namespace

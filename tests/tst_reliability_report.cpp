@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -329,6 +330,15 @@ void TestReliabilityReport::screeningReferralSentences() {
     QVERIFY(japanese.contains(
         u"B と判定した子どもをすべて再検査し、2 回目も B 以下なら受診勧告とすると（referred_retest_B）、"
         u"受診勧告から漏れるのは視力 0.9 で 45 %、0.8 で 18 %、受診勧告を受けるのは視力 1.2 で 1 % です。"_s));
+
+    // From 1.0 down a guess can pass the first line: the chance of an A for a child who sees nothing.
+    const QStringList top_down = tivorel(options + QStringList{u"--descending"_s}).out.split(u'\n');
+    QVERIFY(top_down.contains(
+        u"From 1.0 down, a child who sees none of the lines and guesses passes 1.0 and is graded A 5 % of "
+        u"the "
+        u"time (the first row); from 0.3 up such a child would have to guess all three lines right."_s));
+    QVERIFY(std::none_of(english.begin(), english.end(),
+                         [](const QString& line) { return line.startsWith(u"From 1.0 down"_s); }));
 }
 
 }  // namespace tivorel::testing

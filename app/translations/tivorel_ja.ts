@@ -260,6 +260,10 @@ distance. Without options it opens its top screen.</source>
         <source>Testing every B again and referring when the second grade is B or worse again (referred_retest_B), a child of 0.9 is not referred %1 % of the time, one of 0.8 %2 %, and one of 1.2 is referred %3 % of the time.</source>
         <translation>B と判定した子どもをすべて再検査し、2 回目も B 以下なら受診勧告とすると（referred_retest_B）、受診勧告から漏れるのは視力 0.9 で %1 %、0.8 で %2 %、受診勧告を受けるのは視力 1.2 で %3 % です。</translation>
     </message>
+    <message>
+        <source>From 1.0 down, a child who sees none of the lines and guesses passes 1.0 and is graded A %1 % of the time (the first row); from 0.3 up such a child would have to guess all three lines right.</source>
+        <translation>1.0 から検査すると、どの段階も見えずに当て推量で答える子どもも 1.0 に合格し、A と判定されることが %1 % あります（最初の行）。0.3 から検査すれば、当て推量で三つの段階すべてに合格しなければなりません。</translation>
+    </message>
 </context>
 <context>
     <name>ReportKit</name>
