@@ -1,6 +1,8 @@
 #include "app/accuracy_report.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -57,6 +59,19 @@ constexpr const char* kPixelRatioExpected = QT_TRANSLATE_NOOP(
     "AccuracyReport",
     "the device pixels to one logical pixel of the desktop (its scale), more than 0 and at most 8");
 
+// The option's number, checked as the top screen checks its field; says why on err when unusable.
+std::optional<double> read_calibration_option(const QCommandLineParser& parser,
+                                              const CalibrationOption& option, std::string_view mark,
+                                              std::ostream& err) {
+    const std::string text = to_utf8(parser.value(option.name));
+    const auto reading = read_calibration_field(option.field, text, mark);
+    if (!reading) {
+        complain(err, option.name, text, problem_text(reading.error()), translated(option.expected));
+        return std::nullopt;
+    }
+    return reading.value();
+}
+
 std::optional<Calibration> read_calibration_options(const QCommandLineParser& parser, std::string_view mark,
                                                     std::ostream& err) {
     Calibration calibration;
@@ -69,13 +84,11 @@ std::optional<Calibration> read_calibration_options(const QCommandLineParser& pa
                      translated(option.expected));
             return std::nullopt;
         }
-        const std::string text = to_utf8(parser.value(option.name));
-        const auto reading = read_calibration_field(option.field, text, mark);
-        if (!reading) {
-            complain(err, option.name, text, problem_text(reading.error()), translated(option.expected));
+        const std::optional<double> number = read_calibration_option(parser, option, mark, err);
+        if (!number) {
             return std::nullopt;
         }
-        *numbers[i] = reading.value();
+        *numbers[i] = *number;
     }
     return calibration;
 }
@@ -213,16 +226,19 @@ void add_accuracy_report_options(QCommandLineParser& parser) {
                                                  "Prints how truly each level is drawn in whole pixels for a "
                                                  "calibration, without opening a window."))},
         {QStringLiteral("distance"),
-         translated(
-             QT_TRANSLATE_NOOP("AccuracyReport", "With --accuracy: distance from the eyes to the screen.")),
+         translated(QT_TRANSLATE_NOOP("AccuracyReport",
+                                      "Distance from the eyes to the screen: the top screen starts with it "
+                                      "in its field, or --accuracy reports for it.")),
          QStringLiteral("cm")},
         {QStringLiteral("vertical"),
          translated(QT_TRANSLATE_NOOP("AccuracyReport",
-                                      "With --accuracy: measured height of the top screen's square.")),
+                                      "Measured height of the top screen's square: the top screen starts "
+                                      "with it in its field, or --accuracy reports for it.")),
          QStringLiteral("mm")},
         {QStringLiteral("horizontal"),
          translated(QT_TRANSLATE_NOOP("AccuracyReport",
-                                      "With --accuracy: measured width of the top screen's square.")),
+                                      "Measured width of the top screen's square: the top screen starts "
+                                      "with it in its field, or --accuracy reports for it.")),
          QStringLiteral("mm")},
         {kPixelRatio,
          translated(QT_TRANSLATE_NOOP(
@@ -233,25 +249,36 @@ void add_accuracy_report_options(QCommandLineParser& parser) {
 }
 
 bool accuracy_report_requested(const QCommandLineParser& parser) {
-    if (parser.isSet(kAccuracy) || parser.isSet(kPixelRatio)) {
-        return true;
-    }
-    for (const CalibrationOption& option : kCalibrationOptions) {
-        if (parser.isSet(option.name)) {
-            return true;
+    return parser.isSet(kAccuracy) || parser.isSet(kPixelRatio);
+}
+
+bool calibration_given(const QCommandLineParser& parser) {
+    return std::any_of(std::begin(kCalibrationOptions), std::end(kCalibrationOptions),
+                       [&](const CalibrationOption& option) { return parser.isSet(option.name); });
+}
+
+std::optional<CalibrationTexts> read_starting_calibration(const QCommandLineParser& parser,
+                                                          std::ostream& err) {
+    CalibrationTexts texts;
+    std::string* fields[] = {&texts.distance, &texts.vertical, &texts.horizontal};
+    for (std::size_t i = 0; i < std::size(kCalibrationOptions); ++i) {
+        const CalibrationOption& option = kCalibrationOptions[i];
+        if (!parser.isSet(option.name)) {
+            continue;
         }
+        if (!read_calibration_option(parser, option, decimal_mark(), err)) {
+            return std::nullopt;
+        }
+        *fields[i] = to_utf8(parser.value(option.name));
     }
-    return false;
+    return texts;
 }
 
 int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines,
                         const QLocale& language, std::ostream& out, std::ostream& err) {
     if (!parser.isSet(kAccuracy)) {
-        complain(
-            err,
-            translated(QT_TRANSLATE_NOOP(
-                "AccuracyReport",
-                "--distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy only.")));
+        complain(err, translated(QT_TRANSLATE_NOOP("AccuracyReport",
+                                                   "--pixel-ratio is used with --accuracy only.")));
         return kBadInput;
     }
     const std::string mark = decimal_mark();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 
 #include "assets/figure.h"
+#include "core/calibration.h"
 #include "core/chart.h"
 
 class QCommandLineParser;
@@ -16,8 +18,18 @@ namespace tivorel {
 
 void add_accuracy_report_options(QCommandLineParser& parser);
 
-// Whether the parsed command line asks for the report or gives one of its values.
+// Whether the parsed command line asks for the report (--accuracy, or its --pixel-ratio).
 bool accuracy_report_requested(const QCommandLineParser& parser);
+
+// Whether the parsed command line gives one of the calibration's values, which the report and the
+// top screen both take.
+bool calibration_given(const QCommandLineParser& parser);
+
+// The top screen's three fields at start as the command line gives them, each text as given and an
+// option not given empty. A value is checked as the report checks it: with one unusable says which
+// and why on err and gives nothing.
+std::optional<CalibrationTexts> read_starting_calibration(const QCommandLineParser& parser,
+                                                          std::ostream& err);
 
 // Prints the report on out and gives 0; with a value missing or unusable says which and why on err
 // and gives 2, the status of any unusable command line. Numbers are read and written with the decimal mark of

@@ -129,11 +129,17 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
                             "and 1.0, each passed at three right answers of four, and the grade A to "
                             "D; the Landolt ring unless --optotype e is given. Also with --accuracy "
                             "and --reliability.")));
+    const QCommandLineOption descending(
+        u"descending"_s,
+        translated(QT_TRANSLATE_NOOP("CommandLine",
+                                     "With --screening: the lines from 1.0 down, as the school's manual "
+                                     "allows: a passed line ends the test with its grade, a failed one moves "
+                                     "to the next larger line.")));
     const QCommandLineOption mirror(
         u"mirror"_s, translated(QT_TRANSLATE_NOOP("CommandLine",
                                                   "The person reads the chart in a mirror: the answer keys "
                                                   "← and → (and the number pad's 4 and 6) change places.")));
-    parser.addOptions({help, version, optotype, screening, mirror});
+    parser.addOptions({help, version, optotype, screening, descending, mirror});
     add_accuracy_report_options(parser);
     add_reliability_report_options(parser);
 
@@ -162,8 +168,12 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
                       .arg(optotype_name))};
     }
     RunSetup run{.optotype = *chosen, .mirrored = parser.isSet(mirror)};
+    if (parser.isSet(descending) && !parser.isSet(screening)) {
+        return {usage(
+            translated(QT_TRANSLATE_NOOP("CommandLine", "--descending is used with --screening only.")))};
+    }
     if (parser.isSet(screening)) {
-        run.chart = kSchoolScreening;
+        run.chart = parser.isSet(descending) ? kSchoolScreeningTopDown : kSchoolScreening;
         // The school's charts show the Landolt ring.
         if (!parser.isSet(optotype)) {
             run.optotype = Optotype::landolt_ring;
@@ -171,7 +181,7 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
     }
     const bool accuracy = accuracy_report_requested(parser);
     const bool reliability = reliability_report_requested(parser);
-    if (accuracy && reliability) {
+    if ((accuracy || calibration_given(parser)) && reliability) {
         return {usage(translated(QT_TRANSLATE_NOOP(
             "CommandLine", "The options of --accuracy and of --reliability cannot be used together.")))};
     }
@@ -185,6 +195,12 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
             return run_reliability_report(parser, run.chart, out, err);
         })};
     }
+    std::ostringstream unusable;
+    const std::optional<CalibrationTexts> calibration = read_starting_calibration(parser, unusable);
+    if (!calibration) {
+        return {print(stderr, QString::fromStdString(unusable.str()), usage_error)};
+    }
+    run.calibration = *calibration;
     return {std::nullopt, run};
 }
 

@@ -12,7 +12,8 @@ namespace tivorel {
 struct CommandLineRequest {
     // Set when the command line was answered on the terminal: the program ends with this status.
     std::optional<int> exit_status;
-    // What the windows show and how they measure (--optotype, --screening, --mirror).
+    // What the windows show and how they measure (--optotype, --screening, --descending, --mirror),
+    // and the top screen's calibration at start (--distance, --vertical, --horizontal).
     RunSetup run{};
 };
 

@@ -169,30 +169,47 @@ double screening_threshold(int row) {
     return static_cast<double>(10 - row) / 10.0;
 }
 
-void write_screening_table(std::ostream& out, double spread, double lapse) {
+// The chance of a referral: grades B, C and D are referred.
+double referred(const GradeChances& chances) {
+    return 1 - chances[static_cast<std::size_t>(Grade::a)];
+}
+
+// The chance of a referral when every B is tested again and referred when the second grade is B or
+// worse again; the two tests of one child are independent.
+double referred_retesting_b(const GradeChances& chances) {
+    const double b = chances[static_cast<std::size_t>(Grade::b)];
+    return referred(chances) - b + b * referred(chances);
+}
+
+void write_screening_table(std::ostream& out, const Chart& chart, double spread, double lapse) {
     std::vector<std::string> headings{"threshold", "decimal"};
     for (const Grade grade : kGrades) {
         headings.push_back(grade_letter(grade));
     }
-    headings.emplace_back("right");
+    headings.insert(headings.end(), {"right", "referred", "referred_retest_B"});
     const std::vector<std::size_t> widths = widths_of(headings);
     write_table_line(out, headings, widths);
     for (int row = 0; row < kScreeningRows; ++row) {
         const double threshold = screening_threshold(row);
         const double decimal = std::pow(10.0, -threshold);
-        const GradeChances chances = grade_chances({threshold, spread, lapse});
+        const GradeChances chances = grade_chances(chart, {threshold, spread, lapse});
         std::vector<std::string> cells{table_number(threshold, 3), table_number(decimal, 2)};
         for (const double chance : chances) {
             cells.push_back(table_number(chance, 3));
         }
         cells.push_back(table_number(chances[static_cast<std::size_t>(deserved_grade(decimal))], 3));
+        cells.push_back(table_number(referred(chances), 3));
+        cells.push_back(table_number(referred_retesting_b(chances), 3));
         write_table_line(out, cells, widths);
     }
 }
 
+GradeChances grade_chances_at(const Chart& chart, double decimal, double spread, double lapse) {
+    return grade_chances(chart, {-std::log10(decimal), spread, lapse});
+}
+
 // The chance that an eye of this decimal acuity is graded within [best, worst].
-double chance_of_grades(double decimal, Grade best, Grade worst, double spread, double lapse) {
-    const GradeChances chances = grade_chances({-std::log10(decimal), spread, lapse});
+double chance_of_grades(const GradeChances& chances, Grade best, Grade worst) {
     double sum = 0;
     for (auto grade = static_cast<std::size_t>(best); grade <= static_cast<std::size_t>(worst); ++grade) {
         sum += chances[grade];
@@ -204,15 +221,33 @@ QString percent_text(double chance, std::string_view mark) {
     return to_qstring(format_fixed(chance * 100, 0, mark));
 }
 
-void write_screening_sentences(std::ostream& out, double spread, double lapse, std::string_view mark) {
+void write_screening_sentences(std::ostream& out, const Chart& chart, double spread, double lapse,
+                               std::string_view mark) {
+    const GradeChances at_0_6 = grade_chances_at(chart, 0.6, spread, lapse);
+    const GradeChances at_0_8 = grade_chances_at(chart, 0.8, spread, lapse);
+    const GradeChances at_0_9 = grade_chances_at(chart, 0.9, spread, lapse);
+    const GradeChances at_1_2 = grade_chances_at(chart, 1.2, spread, lapse);
+    const auto percent = [mark](double chance) { return percent_text(chance, mark); };
     const QString sentences[] = {
         model_sentence(spread, lapse, mark),
         translated(QT_TRANSLATE_NOOP("ReliabilityReport",
                                      "A child of decimal acuity 0.6, who deserves a C, is graded B or better "
                                      "%1 % of the time; one of 0.9, who deserves a B, is graded C or worse "
                                      "%2 % of the time."))
-            .arg(percent_text(chance_of_grades(0.6, Grade::a, Grade::b, spread, lapse), mark),
-                 percent_text(chance_of_grades(0.9, Grade::c, Grade::d, spread, lapse), mark)),
+            .arg(percent(chance_of_grades(at_0_6, Grade::a, Grade::b)),
+                 percent(chance_of_grades(at_0_9, Grade::c, Grade::d))),
+        translated(QT_TRANSLATE_NOOP("ReliabilityReport",
+                                     "Grades B, C and D are referred (referred): a child of 0.9 is graded A, "
+                                     "and so not referred, %1 % of the time, one of 0.8 %2 %; a child of 1.2 "
+                                     "is graded B or worse, and so referred, %3 % of the time."))
+            .arg(percent(1 - referred(at_0_9)), percent(1 - referred(at_0_8)), percent(referred(at_1_2))),
+        translated(
+            QT_TRANSLATE_NOOP("ReliabilityReport",
+                              "Testing every B again and referring when the second grade is B or worse "
+                              "again (referred_retest_B), a child of 0.9 is not referred %1 % of the "
+                              "time, one of 0.8 %2 %, and one of 1.2 is referred %3 % of the time."))
+            .arg(percent(1 - referred_retesting_b(at_0_9)), percent(1 - referred_retesting_b(at_0_8)),
+                 percent(referred_retesting_b(at_1_2))),
         translated(
             QT_TRANSLATE_NOOP("ReliabilityReport",
                               "Near a boundary between grades the grade falls on either side by chance "
@@ -220,6 +255,18 @@ void write_screening_sentences(std::ostream& out, double spread, double lapse, s
     };
     for (const QString& sentence : sentences) {
         out << to_utf8(sentence) << '\n';
+    }
+    if (first_level(chart) == kSchoolLineCount) {
+        // The first line tested is the smallest: three guesses of four pass it.
+        const GradeChances at_0_1 = grade_chances_at(chart, 0.1, spread, lapse);
+        out << to_utf8(
+                   translated(QT_TRANSLATE_NOOP("ReliabilityReport",
+                                                "From 1.0 down, a child who sees none of the lines and "
+                                                "guesses passes 1.0 and is graded A %1 % of the time (the "
+                                                "first row); from 0.3 up such a child would have to guess "
+                                                "all three lines right."))
+                       .arg(percent(at_0_1[static_cast<std::size_t>(Grade::a)])))
+            << '\n';
     }
 }
 
@@ -276,15 +323,15 @@ int run_reliability_report(const QCommandLineParser& parser, const Chart& chart,
     if (!lapse) {
         return kBadInput;
     }
-    if (chart.rule == MeasurementRule::three_of_four) {
+    if (gives_grades(chart)) {
         if (parser.isSet(kDistribution)) {
             complain(err, translated(QT_TRANSLATE_NOOP("ReliabilityReport",
                                                        "--distribution is not used with --screening: its "
                                                        "table already gives the chance of each grade.")));
             return kBadInput;
         }
-        write_screening_table(out, *spread, *lapse);
-        write_screening_sentences(out, *spread, *lapse, mark);
+        write_screening_table(out, chart, *spread, *lapse);
+        write_screening_sentences(out, chart, *spread, *lapse, mark);
         return 0;
     }
     const std::vector<ModelObserver> each = observers(*spread, *lapse);

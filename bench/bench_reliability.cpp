@@ -41,7 +41,8 @@ BENCHMARK(BM_reliability_table)->Unit(benchmark::kMicrosecond);
 void BM_screening_table(benchmark::State& state) {
     for (auto _ : state) {
         for (int row = 0; row < 13; ++row) {
-            benchmark::DoNotOptimize(grade_chances({(10 - row) / 10.0, kDefaultSpread, kDefaultLapse}));
+            benchmark::DoNotOptimize(
+                grade_chances(kSchoolScreening, {(10 - row) / 10.0, kDefaultSpread, kDefaultLapse}));
         }
     }
 }

@@ -12,6 +12,8 @@ struct CalibrationTexts {
     std::string distance;    // eye to screen, cm
     std::string vertical;    // measured height of the calibration square, mm
     std::string horizontal;  // measured width of the calibration square, mm
+
+    friend bool operator==(const CalibrationTexts&, const CalibrationTexts&) = default;
 };
 
 struct Calibration {

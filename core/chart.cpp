@@ -17,6 +17,10 @@ Level last_level(ChartLines lines) {
     return lines == ChartLines::school ? kSchoolLineCount : kLastLevel;
 }
 
+Level first_level(const Chart& chart) {
+    return chart.rule == MeasurementRule::three_of_four_top_down ? kSchoolLineCount : kFirstLevel;
+}
+
 double line_logmar(ChartLines lines, Level level) {
     if (lines == ChartLines::school) {
         return -std::log10(school_decimal(level));
@@ -46,15 +50,38 @@ std::string line_range_caption(ChartLines lines) {
     return "（logMAR 1.0 から 0.0 まで）";
 }
 
+std::string measuring_caption(ChartLines lines) {
+    if (lines == ChartLines::school) {
+        return "あなたの視力を学校の370方式で判定します";
+    }
+    return "あなたの視力をlogMAR配列で測ります";
+}
+
+bool gives_grades(const Chart& chart) {
+    return chart.rule == MeasurementRule::three_of_four ||
+           chart.rule == MeasurementRule::three_of_four_top_down;
+}
+
+bool each_direction_once_a_line(const Chart& chart) {
+    // The school's manual shows the four directions at each line; the staircase only never repeats one.
+    return gives_grades(chart);
+}
+
 StaircaseStep answer_step(const Chart& chart, bool correct, Level level, StaircaseCounters& counters) {
-    if (chart.rule == MeasurementRule::three_of_four) {
-        return correct ? school_seikai(level, counters) : school_fuseikai(level, counters);
+    switch (chart.rule) {
+        case MeasurementRule::three_of_four:
+            return correct ? school_seikai(level, counters) : school_fuseikai(level, counters);
+        case MeasurementRule::three_of_four_top_down:
+            return correct ? school_top_down_seikai(level, counters)
+                           : school_top_down_fuseikai(level, counters);
+        case MeasurementRule::two_in_a_row:
+            break;
     }
     return correct ? seikai(level, counters) : fuseikai(level, counters);
 }
 
 ResultTexts chart_result_texts(const Chart& chart, const EndTest& end, std::string_view decimal_mark) {
-    if (chart.rule == MeasurementRule::three_of_four) {
+    if (gives_grades(chart)) {
         return grade_texts(grade_of(end), decimal_mark);
     }
     return result_texts(end.level, end.ending, decimal_mark);

@@ -19,6 +19,9 @@ enum class ChartLines {
 enum class MeasurementRule {
     two_in_a_row,   // the staircase: two right in a row pass, two wrong in a row end
     three_of_four,  // the school's: three right pass, two wrong (of up to four) fail and end
+    // The school's from 1.0 down: three right pass and end with the line's grade, two wrong move to
+    // the next larger line, or at 0.3 end.
+    three_of_four_top_down,
 };
 
 // What a run shows and how it measures, chosen once when the program starts.
@@ -31,8 +34,11 @@ struct Chart {
 
 inline constexpr Chart kLogmarChart{};
 inline constexpr Chart kSchoolScreening{ChartLines::school, MeasurementRule::three_of_four};
+inline constexpr Chart kSchoolScreeningTopDown{ChartLines::school, MeasurementRule::three_of_four_top_down};
 
 Level last_level(ChartLines lines);
+// The line a test of the chart starts at.
+Level first_level(const Chart& chart);
 
 // The line's logMAR value, unrounded.
 double line_logmar(ChartLines lines, Level level);
@@ -42,6 +48,13 @@ std::string line_decimal_text(ChartLines lines, Level level, std::string_view de
 
 // The manual screen's note of the lines the size steps through, "（logMAR 1.0 から 0.0 まで）".
 std::string line_range_caption(ChartLines lines);
+// The top screen's line under the title, what a run of the chart measures.
+std::string measuring_caption(ChartLines lines);
+
+// Whether a measurement of the chart ends in a grade of the school's screening.
+bool gives_grades(const Chart& chart);
+// Whether each line of a measurement shows the four directions once each, in a random order.
+bool each_direction_once_a_line(const Chart& chart);
 
 // The chart's own correct-answer and wrong-answer steps.
 StaircaseStep answer_step(const Chart& chart, bool correct, Level level, StaircaseCounters& counters);

@@ -1,27 +1,28 @@
 #include "core/presentation.h"
 
 #include <cmath>
+#include <cstddef>
+#include <functional>
+#include <utility>
 
 namespace tivorel {
+namespace {
 
-Orientation draw_orientation(Orientation zenkai, RandomSource& random) {
+// One of 0 .. count - 1, each equally likely.
+std::int16_t draw_below(int count, RandomSource& random) {
     for (;;) {
         random.stir();
-        const double index = std::trunc(kOrientationCount * random.next_uniform());
-        // A value outside [0, 1) cannot select an image: draw again rather than convert it.
-        if (!(index >= kUp && index <= kLeft)) {
-            continue;
-        }
-        if (const auto drawn = static_cast<Orientation>(index); drawn != zenkai) {
-            return drawn;
+        const double index = std::trunc(count * random.next_uniform());
+        // A value outside [0, 1) cannot select one: draw again rather than convert it.
+        if (index >= 0 && index < count) {
+            return static_cast<std::int16_t>(index);
         }
     }
 }
 
-Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const CalibrationTexts& texts,
-                                                             Orientation zenkai, RandomSource& random,
-                                                             std::string_view decimal_mark,
-                                                             ChartLines lines) {
+Outcome<Presentation, CalibrationError> prepare(Level level, const CalibrationTexts& texts,
+                                                std::string_view decimal_mark, ChartLines lines,
+                                                const std::function<Orientation()>& draw) {
     const auto calibration = read_calibration(texts, decimal_mark);
     if (!calibration) {
         return calibration.error();
@@ -33,14 +34,55 @@ Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const 
     presentation.decimal_label = decimal_caption(acuity);
     presentation.geometry = optotype_geometry(acuity, calibration->distance_cm, calibration->vertical_mm,
                                               calibration->horizontal_mm, decimal_mark);
-    presentation.orientation = draw_orientation(zenkai, random);
+    presentation.orientation = draw();
     return presentation;
+}
+
+// The order is drawn at the line's first presentation. A place past the four (a tick still pending
+// after the result) starts a new order rather than repeat one.
+Orientation line_orientation(PresentationState& state, int place, RandomSource& random) {
+    const auto index = static_cast<std::size_t>(place % kOrientationCount);
+    if (index == 0) {
+        state.line_order = draw_line_order(state.zenkai, random);
+    }
+    return state.line_order[index];
+}
+
+}  // namespace
+
+Orientation draw_orientation(Orientation zenkai, RandomSource& random) {
+    for (;;) {
+        if (const Orientation drawn = draw_below(kOrientationCount, random); drawn != zenkai) {
+            return drawn;
+        }
+    }
+}
+
+LineOrder draw_line_order(Orientation zenkai, RandomSource& random) {
+    LineOrder order{kUp, kRight, kDown, kLeft};
+    std::swap(order[0], order[static_cast<std::size_t>(draw_orientation(zenkai, random))]);
+    // Fisher-Yates over the other three.
+    for (std::size_t last = order.size() - 1; last > 1; --last) {
+        const auto other = 1 + static_cast<std::size_t>(draw_below(static_cast<int>(last), random));
+        std::swap(order[last], order[other]);
+    }
+    return order;
+}
+
+Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const CalibrationTexts& texts,
+                                                             Orientation zenkai, RandomSource& random,
+                                                             std::string_view decimal_mark,
+                                                             ChartLines lines) {
+    return prepare(level, texts, decimal_mark, lines, [&] { return draw_orientation(zenkai, random); });
 }
 
 Outcome<Presentation, CalibrationError> hyoji(PresentationScreen& screen, PresentationState& state,
                                               RandomSource& random) {
-    const auto prepared = prepare_presentation(screen.level(), screen.calibration_texts(), state.zenkai,
-                                               random, screen.decimal_mark(), screen.lines());
+    const std::optional<int> place = screen.place_in_line();
+    const auto prepared =
+        prepare(screen.level(), screen.calibration_texts(), screen.decimal_mark(), screen.lines(), [&] {
+            return place ? line_orientation(state, *place, random) : draw_orientation(state.zenkai, random);
+        });
     if (!prepared) {
         return prepared;
     }

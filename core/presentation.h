@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,11 @@ struct Presentation {
 // An orientation other than zenkai; each of the three others is equally likely.
 Orientation draw_orientation(Orientation zenkai, RandomSource& random);
 
+// The four orientations in a random order that does not start with zenkai; each such order is
+// equally likely.
+using LineOrder = std::array<Orientation, kOrientationCount>;
+LineOrder draw_line_order(Orientation zenkai, RandomSource& random);
+
 // The level is one of the chart's lines, the eleven logMAR lines unless told.
 Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const CalibrationTexts& texts,
                                                              Orientation zenkai, RandomSource& random,
@@ -34,6 +41,7 @@ Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const 
 struct PresentationState {
     std::int16_t houkou = 0;  // orientation of the current presentation
     std::int16_t zenkai = 0;  // orientation of the previous completed presentation
+    LineOrder line_order{};   // the current line's orientations, on a chart that shows each once
 
     friend bool operator==(const PresentationState&, const PresentationState&) = default;
 };
@@ -49,6 +57,9 @@ public:
     virtual Level level() const = 0;
     // The lines the level counts on.
     virtual ChartLines lines() const { return ChartLines::logmar; }
+    // On a chart that shows each direction once a line: the presentations of the current line so
+    // far. Otherwise none, and each orientation only differs from the one before.
+    virtual std::optional<int> place_in_line() const { return std::nullopt; }
     virtual CalibrationTexts calibration_texts() const = 0;
     virtual std::string decimal_mark() const = 0;
     virtual void set_distance_text(const std::string& text) = 0;
@@ -66,8 +77,8 @@ public:
 };
 
 // One presentation: texts first, then all four images hidden, the drawn one sized, placed and shown
-// alone, one beep, and zenkai last. With an unusable calibration text nothing on the screen changes
-// and the error is given back.
+// alone, one beep, and zenkai last. A line's first presentation draws the line's order. With an unusable
+// calibration text nothing on the screen changes and the error is given back.
 Outcome<Presentation, CalibrationError> hyoji(PresentationScreen& screen, PresentationState& state,
                                               RandomSource& random);
 

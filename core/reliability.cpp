@@ -57,7 +57,7 @@ struct Answer {
 class Chain {
 public:
     Chain(const Chart& chart, std::span<const double> chances) {
-        index_of({kFirstLevel, {}});
+        index_of({first_level(chart), {}});
         for (std::size_t from = 0; from < states_.size(); ++from) {
             const State state = states_[from];
             const double right = chances[static_cast<std::size_t>(state.level - kFirstLevel)];
@@ -87,6 +87,9 @@ private:
         }
         if (const auto* raised = std::get_if<RaiseLevel>(&taken)) {
             state.level = raised->level;
+        }
+        if (const auto* lowered = std::get_if<LowerLevel>(&taken)) {
+            state.level = lowered->level;
         }
         return {index_of(state), std::nullopt};
     }
@@ -248,14 +251,14 @@ Reliability reliability(const ModelObserver& observer) {
 
 namespace tivorel {
 
-GradeChances grade_chances(const ModelObserver& observer) {
+GradeChances grade_chances(const Chart& chart, const ModelObserver& observer) {
     std::array<double, kSchoolLineCount> chances{};
     for (Level level = kFirstLevel; level <= kSchoolLineCount; ++level) {
         chances[static_cast<std::size_t>(level - kFirstLevel)] =
             chance_correct(observer, line_logmar(ChartLines::school, level));
     }
     GradeChances grades{};
-    for (const EndChance& end : end_distribution(kSchoolScreening, chances)) {
+    for (const EndChance& end : end_distribution(chart, chances)) {
         grades[static_cast<std::size_t>(grade_of(end.end))] += end.probability;
     }
     return grades;

@@ -87,8 +87,9 @@ struct Reliability {
 
 Reliability reliability(const ModelObserver& observer);
 
-// The chance of each grade of the school's screening, A first, for a model observer.
+// The chance of each grade of the school's screening by the chart's rule, A first, for a model
+// observer.
 using GradeChances = std::array<double, 4>;
-GradeChances grade_chances(const ModelObserver& observer);
+GradeChances grade_chances(const Chart& chart, const ModelObserver& observer);
 
 }  // namespace tivorel

@@ -48,19 +48,33 @@ StaircaseStep school_fuseikai(Level level, StaircaseCounters& counters) {
     return EndTest{level, TestEnding::two_wrong};
 }
 
+StaircaseStep school_top_down_seikai(Level level, StaircaseCounters& counters) {
+    if (count_one(counters.seikaisu) != kRightToPass) {
+        return PresentAgain{};
+    }
+    return EndTest{level, TestEnding::two_correct};
+}
+
+StaircaseStep school_top_down_fuseikai(Level level, StaircaseCounters& counters) {
+    if (count_one(counters.fuseikaisu) != kWrongToFail) {
+        return PresentAgain{};
+    }
+    if (level == kFirstLevel) {
+        return EndTest{level, TestEnding::two_wrong};
+    }
+    counters = StaircaseCounters{};
+    return LowerLevel{static_cast<Level>(level - 1)};
+}
+
+int answers_at_line(const StaircaseCounters& counters) {
+    return counters.seikaisu + counters.fuseikaisu;
+}
+
 Grade grade_of(const EndTest& end) {
-    if (end.ending == TestEnding::two_correct) {
-        return Grade::a;
-    }
-    // The last line passed is the one below the failed line: none, 0.3 or 0.7.
-    switch (end.level) {
-        case 3:
-            return Grade::b;
-        case 2:
-            return Grade::c;
-        default:
-            return Grade::d;
-    }
+    // The grade is the last line passed: the line itself when the test ended on a pass, else the one
+    // below the failed line (none below 0.3), whichever way the test went through the lines.
+    const int passed = end.ending == TestEnding::two_correct ? end.level : end.level - 1;
+    return kGrades[static_cast<std::size_t>(kSchoolLineCount - passed)];
 }
 
 Grade deserved_grade(double decimal_acuity) {

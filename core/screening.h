@@ -22,6 +22,15 @@ inline constexpr std::array<double, kSchoolLineCount> kSchoolDecimals{0.3, 0.7, 
 StaircaseStep school_seikai(Level level, StaircaseCounters& counters);
 StaircaseStep school_fuseikai(Level level, StaircaseCounters& counters);
 
+// The same rule from 1.0 down, as the school's manual allows: three right answers pass the line and
+// end the test (ending two_correct: that line passed); two wrong answers fail it and move to the
+// next larger line, or at 0.3 end the test (ending two_wrong).
+StaircaseStep school_top_down_seikai(Level level, StaircaseCounters& counters);
+StaircaseStep school_top_down_fuseikai(Level level, StaircaseCounters& counters);
+
+// The answers given at the current line: neither of the school's counters forgets the other.
+int answers_at_line(const StaircaseCounters& counters);
+
 enum class Grade { a, b, c, d };
 inline constexpr std::array<Grade, 4> kGrades{Grade::a, Grade::b, Grade::c, Grade::d};
 

@@ -75,6 +75,7 @@ MeasurementStaircase::MeasurementStaircase(StaircaseCounters& counters, Measurem
 
 void MeasurementStaircase::load() {
     counters_ = StaircaseCounters{};
+    screen_.set_level(first_level(chart_));
     screen_.present();
 }
 
@@ -103,7 +104,7 @@ void MeasurementStaircase::remeasure() {
     screen_.show_answer_buttons();
     screen_.hide_result();
     counters_ = StaircaseCounters{};
-    screen_.set_level(kFirstLevel);
+    screen_.set_level(first_level(chart_));
     screen_.present();
 }
 
@@ -112,6 +113,10 @@ void MeasurementStaircase::carry_out(const StaircaseStep& step) {
                    [this](const PresentAgain&) { screen_.present(); },
                    [this](const RaiseLevel& raise) {
                        screen_.set_level(raise.level);
+                       screen_.present();
+                   },
+                   [this](const LowerLevel& lower) {
+                       screen_.set_level(lower.level);
                        screen_.present();
                    },
                    [this](const EndTest& end) {

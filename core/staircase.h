@@ -28,12 +28,16 @@ struct RaiseLevel {
     Level level;  // the new level, one above the old; present at it
     friend bool operator==(const RaiseLevel&, const RaiseLevel&) = default;
 };
+struct LowerLevel {
+    Level level;  // the new level, one below the old (a larger optotype); present at it
+    friend bool operator==(const LowerLevel&, const LowerLevel&) = default;
+};
 struct EndTest {
     Level level;  // the level at which the test ended, for result_texts
     TestEnding ending;
     friend bool operator==(const EndTest&, const EndTest&) = default;
 };
-using StaircaseStep = std::variant<PresentAgain, RaiseLevel, EndTest>;
+using StaircaseStep = std::variant<PresentAgain, RaiseLevel, LowerLevel, EndTest>;
 
 // The correct-answer and wrong-answer steps, decided from the level and the counters alone. They
 // also hold in the result state, where a tick that was already pending still counts.

@@ -1,6 +1,7 @@
 #include "screens/form1.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QPushButton>
 
 #include "screens/control_table.h"
@@ -23,8 +24,9 @@ const ControlSpec kControls[] = {
     {.kind = label, .name = "Label1(0)", .caption = u"Tivorel ", .place = {480, 240, 5895, 615},
      .font = pgothic(26.25, kBold, kItalic), .text_colour = kBrown, .background = kApricot, .border = true,
      .alignment = Alignment::centre},
-    {.kind = label, .name = "Label2(0)", .caption = u"あなたの視力をlogMAR配列で測ります", .place = {1440, 960, 5535, 255},
-     .font = pgothic(12, kBold), .text_colour = kBlue},
+    // Its caption says what the chart measures (measuring_caption).
+    {.kind = label, .name = "Label2(0)", .place = {1440, 960, 5535, 255}, .font = pgothic(12, kBold),
+     .text_colour = kBlue},
     {.kind = label, .name = "Label2(1)", .caption = u"トップ画面", .place = {6480, 480, 1455, 255},
      .font = pgothic(12, kBold), .text_colour = kBlack},
     {.kind = button, .name = "Command3", .caption = u"ＥＮＤ", .place = {8160, 360, 975, 495},
@@ -105,9 +107,10 @@ bool usable(CalibrationField field, const QString& text) {
 
 }  // namespace
 
-Form1::Form1() {
+Form1::Form1(const RunSetup& run) {
     design_window(*this, u"Form1"_s, kClientArea);
     make_controls(kControls, *this);
+    control<QLabel>(*this, "Label2(0)").setText(to_qstring(measuring_caption(run.chart.lines)));
     control<QWidget>(*this, "Shape1").lower();
     keep_inputs_on_top(*this);
 
@@ -127,6 +130,7 @@ Form1::Form1() {
         });
         inputs_[i] = {field, &text, mark};
     }
+    fill_calibration(run.calibration);
 
     auto& manual = control<QPushButton>(*this, "Command1");
     auto& measurement = control<QPushButton>(*this, "Command2");
@@ -141,6 +145,15 @@ Form1::Form1() {
 CalibrationTexts Form1::calibration_texts() const {
     return {to_utf8(inputs_[0].text->text()), to_utf8(inputs_[1].text->text()),
             to_utf8(inputs_[2].text->text())};
+}
+
+void Form1::fill_calibration(const CalibrationTexts& given) {
+    const std::string* texts[] = {&given.distance, &given.vertical, &given.horizontal};
+    for (std::size_t i = 0; i < inputs_.size(); ++i) {
+        if (!texts[i]->empty()) {
+            inputs_[i].text->setText(to_qstring(*texts[i]));
+        }
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -18,7 +18,8 @@ class Form1 final : public QWidget {
     Q_OBJECT
 
 public:
-    Form1();
+    // The fields start with the calibration the run gives, the rest as designed.
+    explicit Form1(const RunSetup& run = {});
 
     // The three fields as typed.
     CalibrationTexts calibration_texts() const;
@@ -40,6 +41,7 @@ private:
         FieldMark* mark;
     };
 
+    void fill_calibration(const CalibrationTexts& given);
     void open_mode_screen(ModeScreen screen);
     // Marks the first field that holds no usable value; false if there is one.
     bool calibration_usable();

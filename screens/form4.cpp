@@ -106,9 +106,18 @@ constexpr KeyButton kAnswerKeys[] = {
     {Qt::Key_Insert, "Command8"},
 };
 
+// In the result state the number pad's Enter and a presenter's "next" (Page Down) start the next
+// test. While the test runs 再測定 is hidden and they do nothing: the Enter beside "？" must not
+// press the focused ｐｒｉｎｔ.
+constexpr KeyButton kRemeasureKeys[] = {
+    {Qt::KeypadModifier | Qt::Key_Enter, "Command9"},
+    {Qt::Key_PageDown, "Command9"},
+};
+
 // In a mirror the gap the person sees on the left is on the screen's right.
-std::vector<KeyButton> answer_keys(bool mirrored) {
+std::vector<KeyButton> measurement_keys(bool mirrored) {
     std::vector<KeyButton> keys(std::begin(kAnswerKeys), std::end(kAnswerKeys));
+    keys.insert(keys.end(), std::begin(kRemeasureKeys), std::end(kRemeasureKeys));
     if (mirrored) {
         for (KeyButton& key : keys) {
             key.button = key.button == "Command5"   ? "Command7"
@@ -140,7 +149,8 @@ Form4::Form4(Form4Fields& fields, const ModeContext& context)
     images_[kUp]->set_shown(true);
     level_holder_ = &make_level_holder(*this, kLevelHolderPlace, last_level(context.run.chart.lines));
     distance_ = &control<QLineEdit>(*this, "Text1");
-    set_presentation_controls({.level = level_holder_, .distance = distance_, .images = images_});
+    set_presentation_controls(
+        {.level = level_holder_, .distance = distance_, .images = images_, .counters = &fields_.counters});
     keep_inputs_on_top(*this);
 
     remeasure_ = &control<QPushButton>(*this, "Command9");
@@ -152,7 +162,7 @@ Form4::Form4(Form4Fields& fields, const ModeContext& context)
 
     connect_navigation(ModeScreen::manual);
     connect_answer_pad();
-    connect_keys(answer_keys(context.run.mirrored));
+    connect_keys(measurement_keys(context.run.mirrored));
     connect(remeasure_, &QPushButton::clicked, this, [this] { staircase_.remeasure(); });
     connect(&control<QPushButton>(*this, "Command10"), &QPushButton::clicked, this, &Form4::print_window);
     order_tabs(*this, kTabOrder);

@@ -24,6 +24,8 @@ struct RunSetup {
     Chart chart = kLogmarChart;
     // The person reads the chart in a mirror: the answer keys for left and right change places.
     bool mirrored = false;
+    // The top screen's three fields at start, as given on the command line; an empty one as designed.
+    CalibrationTexts calibration{};
 };
 
 // What a mode screen uses from outside itself. A test can build one to open a mode screen alone.

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 
+#include "core/screening.h"
 #include "screens/control_table.h"
 #include "screens/core_text.h"
 
@@ -67,6 +68,13 @@ Level ModeScreenPresentation::level() const {
 
 ChartLines ModeScreenPresentation::lines() const {
     return context_.run.chart.lines;
+}
+
+std::optional<int> ModeScreenPresentation::place_in_line() const {
+    if (controls_.counters == nullptr || !each_direction_once_a_line(context_.run.chart)) {
+        return std::nullopt;
+    }
+    return answers_at_line(*controls_.counters);
 }
 
 CalibrationTexts ModeScreenPresentation::calibration_texts() const {

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 
 #include "core/presentation.h"
+#include "core/staircase.h"
 #include "screens/mode_context.h"
 #include "screens/optotype_image.h"
 #include "screens/twips.h"
@@ -22,6 +23,8 @@ struct PresentationControls {
     QLabel* logmar_caption = nullptr;   // Label7, only on the manual screen
     QLabel* decimal_caption = nullptr;  // Label11, only on the manual screen
     OptotypeImages images{};            // Image1(0) .. Image1(3)
+    // Only the measurement screen's: its rule's counters, which tell a line's presentations.
+    const StaircaseCounters* counters = nullptr;
 };
 
 // VScroll1: a scroll bar the user never sees, holding the level 1..last (11 on the logMAR chart),
@@ -43,6 +46,7 @@ public:
 
     Level level() const override;
     ChartLines lines() const override;
+    std::optional<int> place_in_line() const override;
     CalibrationTexts calibration_texts() const override;
     std::string decimal_mark() const override;
     void set_distance_text(const std::string& text) override;

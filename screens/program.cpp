@@ -18,7 +18,7 @@ Program::Program(Seams seams, RunSetup run) : seams_(std::move(seams)), run_(run
     install_japanese_font_fallbacks();
     keep_control_faces_uncached();
     use_designed_control_style();
-    form1_ = std::make_unique<Form1>();
+    form1_ = std::make_unique<Form1>(run_);
     QObject::connect(form1_.get(), &Form1::mode_screen_wanted, form1_.get(),
                      [this](ModeScreen screen) { run_mode_screens(screen); });
     QObject::connect(form1_.get(), &Form1::end_wanted, form1_.get(), [this] { end(); });

@@ -94,14 +94,35 @@ check "screening with a value" 2 err "Unexpected value after '--screening'\." \
   "「--screening」には値を付けられません。" -- --screening=370
 check "mirror with a value" 2 err "Unexpected value after '--mirror'\." "「--mirror」には値を付けられません。" \
   -- --mirror=yes
-check "screening's grade table" 0 out '^threshold +decimal +A +B +C +D +right$' \
-  '^threshold +decimal +A +B +C +D +right$' -- --reliability --screening
+check "screening's grade table" 0 out '^threshold +decimal +A +B +C +D +right +referred +referred_retest_B$' \
+  '^threshold +decimal +A +B +C +D +right +referred +referred_retest_B$' -- --reliability --screening
 check "screening's grade sentences" 0 out '^A child of decimal acuity 0[.,]6, who deserves a C, is graded B or better' \
   '^視力 0[.,]6 の子ども（本来は C）が B 以上と判定されるのは' -- --reliability --screening
 check "screening has no result distribution" 2 err '^tivorel: --distribution is not used with --screening' \
   '^tivorel: --distribution は --screening と一緒には使えません。' -- --reliability --screening --distribution
 check "screening's rows for the accuracy report" 0 out '^ +3 +0[.,]00 +1[.,]0 ' '^ +3 +0[.,]00 +1[.,]0 ' \
   -- --accuracy --screening --distance 500 --vertical 61 --horizontal 61
+check "help names the top-down order" 0 out '^ +--descending +With --screening: the lines from 1[.,]0 down' \
+  '^ +--descending +--screening と一緒に使います。$' -- --help
+check "top-down order without the screening" 2 err '^tivorel: --descending is used with --screening only\.$' \
+  '^tivorel: --descending は --screening と一緒にしか使えません。$' -- --descending
+check "top-down order's grade table" 0 out '^threshold +decimal +A +B +C +D +right +referred +referred_retest_B$' \
+  '^threshold +decimal +A +B +C +D +right +referred +referred_retest_B$' -- --reliability --screening --descending
+check "screening's referral sentences" 0 out '^Grades B, C and D are referred \(referred\): a child of 0[.,]9 is graded A' \
+  '^判定 B・C・D は受診勧告です（referred）。視力 0[.,]9 の子どもが A と判定されて' -- --reliability --screening
+
+# The calibration for the top screen is checked before any window opens, as --accuracy checks it.
+check "help says the distance fills the top screen" 0 out '^ +--distance <cm> +Distance from the eyes to the screen: the top screen$' \
+  '^ +--distance <cm> +目から画面までの距離です。$' -- --help
+check "top screen's distance in letters" 2 err '^tivorel: --distance "3m" is not a number: give the distance from the eyes' \
+  '^tivorel: --distance の値「3m」は数値ではありません。' -- --distance 3m
+check "top screen's square of 0" 2 err '^tivorel: --horizontal "0" is not more than 0: give the measured width' \
+  '^tivorel: --horizontal の値「0」は 0 以下です。' -- --screening --distance 500 --vertical 58 --horizontal 0
+check "top screen's distance empty" 2 err '^tivorel: --distance "" is empty' '^tivorel: --distance の値「」' -- --distance=
+check "calibration with the reliability report" 2 err '^tivorel: The options of --accuracy and of --reliability cannot be used together\.$' \
+  '^tivorel: --accuracy のオプションと --reliability のオプションは一緒に使えません。$' -- --reliability --distance 500
+check "pixel ratio without the accuracy report" 2 err '^tivorel: --pixel-ratio is used with --accuracy only\.$' \
+  '^tivorel: --pixel-ratio は --accuracy と一緒にしか使えません。$' -- --pixel-ratio 1
 
 
 # Every line of the help fits a terminal of 80 columns, a full-width character taking two; only the

@@ -24,6 +24,8 @@ public:
     std::optional<Orientation> visible;
     std::string mark = ".";
     std::vector<std::string> transcript;
+    // Draws the orientation of a presentation in place of the stand-in's own turn, when set.
+    std::function<Orientation(const PadScreen&)> draw;
 
     Level level() const override { return current_level; }
     void set_level(Level level) override { current_level = level; }
@@ -31,7 +33,9 @@ public:
     bool image_visible(Orientation image) const override { return visible == image; }
     void present() override {
         // Stands in for hyoji: one image visible, never the one before.
-        visible = visible ? static_cast<Orientation>((*visible + 1) % kOrientationCount) : kUp;
+        visible = draw      ? draw(*this)
+                  : visible ? static_cast<Orientation>((*visible + 1) % kOrientationCount)
+                            : kUp;
         transcript.push_back("E" + std::to_string(current_level));
     }
     void show_result(const ResultTexts& texts) override {
@@ -57,11 +61,13 @@ public:
 // What one opening of Form4 creates; the counters outlive it.
 struct MeasurementWindow {
     MeasurementWindow(StaircaseCounters& counters, VirtualClock& clock, std::string mark = ".",
-                      const Chart& chart = kLogmarChart)
+                      const Chart& chart = kLogmarChart,
+                      std::function<Orientation(const PadScreen&)> draw = {})
         : timer1(clock, [this] { staircase.correct_timer_tick(); }),
           timer2(clock, [this] { staircase.wrong_timer_tick(); }),
           staircase(counters, screen, timer1, timer2, chart) {
         screen.mark = std::move(mark);
+        screen.draw = std::move(draw);
         staircase.load();
     }
 

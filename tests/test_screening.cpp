@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/chart.h"
@@ -84,6 +87,63 @@ TEST(SchoolRule, ScriptedAnswersGiveTheirGrades) {
     }
 }
 
+// ---- The school's rule from 1.0 down ------------------------------------------------------------
+
+TEST(SchoolRuleTopDown, APassEndsWithItsLineAndTwoWrongMoveToTheNextLarger) {
+    struct Row {
+        const char* name;
+        StaircaseCounters before;
+        bool correct;
+        Level level;
+        StaircaseStep step;
+        StaircaseCounters after;
+    };
+    const Row rows[] = {
+        {"a wrong answer keeps the right ones", {2, 0}, false, 3, PresentAgain{}, {2, 1}},
+        {"third right at 1.0 ends best", {2, 1}, true, 3, EndTest{3, TestEnding::two_correct}, {3, 1}},
+        {"third right at 0.7 ends there", {2, 0}, true, 2, EndTest{2, TestEnding::two_correct}, {3, 0}},
+        {"second wrong at 1.0 moves to 0.7", {1, 1}, false, 3, LowerLevel{2}, {0, 0}},
+        {"second wrong at 0.7 moves to 0.3", {0, 1}, false, 2, LowerLevel{1}, {0, 0}},
+        {"second wrong at 0.3 ends worst", {2, 1}, false, 1, EndTest{1, TestEnding::two_wrong}, {2, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        StaircaseCounters counters = row.before;
+        const StaircaseStep step = answer_step(kSchoolScreeningTopDown, row.correct, row.level, counters);
+        EXPECT_EQ(step, row.step);
+        EXPECT_EQ(counters, row.after);
+    }
+}
+
+TEST(SchoolRuleTopDown, ScriptedAnswersGiveTheirGrades) {
+    struct Row {
+        const char* name;
+        const char* script;
+        std::string transcript;
+    };
+    const std::string a = "result 判定 A / （小数視力 1.0以上）, kekka";
+    const std::string b = "result 判定 B / （小数視力 0.9～0.7）, kekka";
+    const std::string c = "result 判定 C / （小数視力 0.6～0.3）, kekka";
+    const std::string d = "result 判定 D / （小数視力 0.3未満）, kekka";
+    const Row rows[] = {
+        {"three right at 1.0 end at once", "C C C", "E3, E3, E3, " + a},
+        {"one wrong at 1.0 still passes", "C W C C", "E3, E3, E3, E3, " + a},
+        {"two wrong at 1.0, then 0.7 passed", "W W C C C", "E3, E3, E2, E2, E2, " + b},
+        {"the fourth answer fails 1.0", "C C W W C W C C", "E3, E3, E3, E3, E2, E2, E2, E2, " + b},
+        {"0.3 passed", "W W ? W C C C", "E3, E3, E2, E2, E1, E1, E1, " + c},
+        {"every line failed", "W W W W W W", "E3, E3, E2, E2, E1, E1, " + d},
+        {"re-measure starts again at 1.0", "C C C M", "E3, E3, E3, " + a + ", answer pad, result hidden, E3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + ": " + row.script);
+        VirtualClock clock;
+        StaircaseCounters counters;
+        MeasurementWindow window(counters, clock, ".", kSchoolScreeningTopDown);
+        play(window, clock, row.script);
+        EXPECT_EQ(joined(window.screen.transcript), row.transcript);
+    }
+}
+
 TEST(SchoolGrades, DeservedGradeAtEachBoundary) {
     struct Row {
         double decimal;
@@ -143,11 +203,28 @@ TEST(GradeChances, MatchTheClosedFormOfTheSchoolRule) {
             pass[static_cast<std::size_t>(level - 1)] =
                 chance_to_pass(chance_correct(observer, line_logmar(ChartLines::school, level)));
         }
-        const GradeChances chances = grade_chances(observer);
+        const GradeChances chances = grade_chances(kSchoolScreening, observer);
         EXPECT_NEAR(chances[0], pass[0] * pass[1] * pass[2], 1e-12);
         EXPECT_NEAR(chances[1], pass[0] * pass[1] * (1 - pass[2]), 1e-12);
         EXPECT_NEAR(chances[2], pass[0] * (1 - pass[1]), 1e-12);
         EXPECT_NEAR(chances[3], 1 - pass[0], 1e-12);
+    }
+}
+
+TEST(GradeChances, TopDownMatchTheClosedFormOfItsRule) {
+    for (const double threshold : {1.0, 0.5, 0.3, 0.15, 0.05, 0.0, -0.2}) {
+        SCOPED_TRACE(threshold);
+        const ModelObserver observer{threshold, kDefaultSpread, kDefaultLapse};
+        std::array<double, 3> pass{};
+        for (Level level = 1; level <= 3; ++level) {
+            pass[static_cast<std::size_t>(level - 1)] =
+                chance_to_pass(chance_correct(observer, line_logmar(ChartLines::school, level)));
+        }
+        const GradeChances chances = grade_chances(kSchoolScreeningTopDown, observer);
+        EXPECT_NEAR(chances[0], pass[2], 1e-12);
+        EXPECT_NEAR(chances[1], (1 - pass[2]) * pass[1], 1e-12);
+        EXPECT_NEAR(chances[2], (1 - pass[2]) * (1 - pass[1]) * pass[0], 1e-12);
+        EXPECT_NEAR(chances[3], (1 - pass[2]) * (1 - pass[1]) * (1 - pass[0]), 1e-12);
     }
 }
 
@@ -165,6 +242,121 @@ TEST(GradeChances, SureAnswersGiveOneGrade) {
     };
     EXPECT_EQ(only(end_distribution(kSchoolScreening, always_right)), Grade::a);
     EXPECT_EQ(only(end_distribution(kSchoolScreening, seen_to_0_7)), Grade::b);
+    EXPECT_EQ(only(end_distribution(kSchoolScreeningTopDown, always_right)), Grade::a);
+    EXPECT_EQ(only(end_distribution(kSchoolScreeningTopDown, seen_to_0_7)), Grade::b);
+}
+
+// ---- Each direction once a line -----------------------------------------------------------------
+
+TEST(LineOrder, EachOrderOfTheFourThatDoesNotRepeatTheLastDirection) {
+    for (const Orientation zenkai : {kUp, kRight, kDown, kLeft}) {
+        SCOPED_TRACE(zenkai);
+        ClockedRandomSource random(static_cast<std::uint64_t>(zenkai) + 7, [] { return std::uint64_t{0}; });
+        std::map<LineOrder, int> seen;
+        constexpr int kDraws = 6000;
+        for (int draw = 0; draw < kDraws; ++draw) {
+            LineOrder order = draw_line_order(zenkai, random);
+            EXPECT_NE(order[0], zenkai);
+            ++seen[order];
+            std::sort(order.begin(), order.end());
+            EXPECT_EQ(order, (LineOrder{kUp, kRight, kDown, kLeft}));
+        }
+        // The 18 orders not starting with zenkai, each about 333 times (at least 250 but by a
+        // chance far below one in a million).
+        EXPECT_EQ(seen.size(), 18U);
+        for (const auto& [order, count] : seen) {
+            EXPECT_GT(count, 250);
+        }
+    }
+}
+
+// The presentation step's view of the stand-in for Form4: its level on the school's lines, and the
+// place in the line told by the counters, as the measurement screen tells it.
+class PresentingScreen final : public PresentationScreen {
+public:
+    PresentingScreen(const testing::PadScreen& pad, const StaircaseCounters& counters, const Chart& chart)
+        : pad_(pad), counters_(counters), chart_(chart) {}
+
+    Level level() const override { return pad_.current_level; }
+    ChartLines lines() const override { return chart_.lines; }
+    std::optional<int> place_in_line() const override {
+        return each_direction_once_a_line(chart_) ? std::optional<int>(answers_at_line(counters_))
+                                                  : std::nullopt;
+    }
+    CalibrationTexts calibration_texts() const override { return {"300", "61", "61"}; }
+    std::string decimal_mark() const override { return "."; }
+    void set_distance_text(const std::string&) override {}
+    bool has_level_captions() const override { return false; }
+    void set_level_caption(LevelCaption, const std::string&) override {}
+    void show_level_caption(LevelCaption) override {}
+    void hide_image(Orientation) override {}
+    void set_image_height(Orientation, float) override {}
+    void set_image_width(Orientation, float) override {}
+    void set_image_left(Orientation, float) override {}
+    void set_image_top(Orientation, float) override {}
+    void show_image(Orientation) override {}
+    void beep() override {}
+
+private:
+    const testing::PadScreen& pad_;
+    const StaircaseCounters& counters_;
+    const Chart& chart_;
+};
+
+TEST(LineOrder, SeededScreeningsShowEachDirectionOnceALine) {
+    struct Row {
+        const char* name;
+        std::uint64_t seed;
+        Chart chart;
+        const char* script;
+    };
+    // Lines of three and of four presentations, passed and failed, in both orders of the lines.
+    const Row rows[] = {
+        {"up, graded A with a wrong answer at each line", 1, kSchoolScreening, "W C C C C W C C C C W C"},
+        {"up, failing at the fourth answer", 2, kSchoolScreening, "C C C C C W W"},
+        {"up, graded A twice", 3, kSchoolScreening, "C C C C C C C C C M C W C C C C C C C C"},
+        {"down, every line failed at its fourth", 4, kSchoolScreeningTopDown, "C W C W C C W W W C C W"},
+        {"down, 0.7 passed at its fourth", 5, kSchoolScreeningTopDown, "W W C W C C"},
+        {"down, graded D then again", 6, kSchoolScreeningTopDown, "W W W W W W M C W C C"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VirtualClock clock;
+        StaircaseCounters counters;
+        ClockedRandomSource random(row.seed, [] { return std::uint64_t{0}; });
+        PresentationState state;
+        // The lines as shown: a new one at the start, at re-measure and at each change of level.
+        std::vector<std::vector<Orientation>> lines;
+        bool line_starts = true;
+        Level last_level = 0;
+        MeasurementWindow window(counters, clock, ".", row.chart, [&](const testing::PadScreen& pad) {
+            PresentingScreen screen(pad, counters, row.chart);
+            EXPECT_TRUE(hyoji(screen, state, random));
+            if (line_starts || pad.current_level != last_level) {
+                lines.emplace_back();
+            }
+            line_starts = false;
+            last_level = pad.current_level;
+            lines.back().push_back(state.houkou);
+            return state.houkou;
+        });
+        for (const char answer : std::string_view(row.script)) {
+            line_starts = answer == 'M';
+            play(window, clock, std::string(1, answer));
+        }
+        int full_lines = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1));
+            std::vector<Orientation> sorted = lines[i];
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a direction twice";
+            full_lines += lines[i].size() == kOrientationCount ? 1 : 0;
+            if (i > 0) {
+                EXPECT_NE(lines[i].front(), lines[i - 1].back()) << "the same direction across the change";
+            }
+        }
+        EXPECT_GT(full_lines, 0);
+    }
 }
 
 }  // namespace

@@ -203,11 +203,10 @@ void TestAccuracyReport::badInput_data() {
         << with_ratio("inf") << QStringLiteral("tivorel: --pixel-ratio \"inf\" is not a number") + ratio;
     QTest::newRow("pixel ratio empty")
         << with_ratio("") << QStringLiteral("tivorel: --pixel-ratio \"\" is empty") + ratio;
-    QTest::newRow("values without --accuracy")
-        << QStringList{QStringLiteral("--distance"), QStringLiteral("300")}
-        << QStringLiteral(
-               "tivorel: --distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy "
-               "only.\n");
+    // The calibration's three values without --accuracy start the top screen with them instead.
+    QTest::newRow("pixel ratio without --accuracy")
+        << QStringList{QStringLiteral("--pixel-ratio"), QStringLiteral("1")}
+        << QStringLiteral("tivorel: --pixel-ratio is used with --accuracy only.\n");
     // The command line's own usage message, as for any argument it cannot place.
     QTest::newRow("value without its option")
         << initial + QStringList{QStringLiteral("2")}

@@ -12,10 +12,14 @@ namespace tivorel {
 
 char* toString(const RunSetup& run) {
     const QByteArray optotype = run.optotype == Optotype::tumbling_e ? "E" : "ring";
-    const QByteArray chart = run.chart == kLogmarChart       ? "logMAR chart"
-                             : run.chart == kSchoolScreening ? "school screening"
-                                                             : "another chart";
-    return qstrdup(optotype + ", " + chart + (run.mirrored ? ", mirrored" : ""));
+    const QByteArray chart = run.chart == kLogmarChart              ? "logMAR chart"
+                             : run.chart == kSchoolScreening        ? "school screening"
+                             : run.chart == kSchoolScreeningTopDown ? "school screening from 1.0 down"
+                                                                    : "another chart";
+    const CalibrationTexts& typed = run.calibration;
+    const QByteArray calibration = QByteArray::fromStdString(
+        ", calibration \"" + typed.distance + "\" \"" + typed.vertical + "\" \"" + typed.horizontal + "\"");
+    return qstrdup(optotype + ", " + chart + (run.mirrored ? ", mirrored" : "") + calibration);
 }
 
 // What the command line makes of the run's value, read without a display: each option alone and
@@ -39,9 +43,17 @@ const RunOption kRunOptions[] = {
          // The school's charts show the Landolt ring, unless an --optotype below says otherwise.
          run.optotype = Optotype::landolt_ring;
      }},
+    {u"--screening --descending"_s,
+     [](RunSetup& run) {
+         run.chart = kSchoolScreeningTopDown;
+         run.optotype = Optotype::landolt_ring;
+     }},
     {u"--optotype e"_s, [](RunSetup& run) { run.optotype = Optotype::tumbling_e; }},
     {u"--optotype landolt"_s, [](RunSetup& run) { run.optotype = Optotype::landolt_ring; }},
     {u"--mirror"_s, [](RunSetup& run) { run.mirrored = true; }},
+    {u"--distance 500"_s, [](RunSetup& run) { run.calibration.distance = "500"; }},
+    {u"--vertical 58.5"_s, [](RunSetup& run) { run.calibration.vertical = "58.5"; }},
+    {u"--horizontal 57"_s, [](RunSetup& run) { run.calibration.horizontal = "57"; }},
 };
 constexpr int kNone = -1;
 

@@ -49,6 +49,10 @@ class TestForm1 : public ScreenTest {
 private slots:
     void startsWithDesignedValuesAndNoBeep();
     void calibrationSquareMeasures233PixelsAndNothingMoves();
+    void startsWithTheCalibrationGiven_data();
+    void startsWithTheCalibrationGiven();
+    void lineUnderTheTitleSaysWhatTheRunMeasures_data();
+    void lineUnderTheTitleSaysWhatTheRunMeasures();
     void captionsKeepTheirBlanksAndFullWidthLetters_data();
     void captionsKeepTheirBlanksAndFullWidthLetters();
     void fontsResolveToJapaneseFamilies_data();
@@ -94,6 +98,61 @@ void TestForm1::calibrationSquareMeasures233PixelsAndNothingMoves() {
     const QImage image = form1.grab().toImage();
     QCOMPARE(black_extent(image, QPoint(365, 100), QPoint(1, 0), 260), 233);
     QCOMPARE(black_extent(image, QPoint(600, 80), QPoint(0, 1), 260), 233);
+}
+
+void TestForm1::startsWithTheCalibrationGiven_data() {
+    QTest::addColumn<QStringList>("given");     // as the command line gives them, "" for not given
+    QTest::addColumn<QStringList>("expected");  // the three fields at start
+    QTest::newRow("none: as designed")
+        << QStringList{u""_s, u""_s, u""_s} << QStringList{u"300"_s, u"61"_s, u"61"_s};
+    QTest::newRow("all three") << QStringList{u"500"_s, u"58"_s, u"57.5"_s}
+                               << QStringList{u"500"_s, u"58"_s, u"57.5"_s};
+    QTest::newRow("the distance alone")
+        << QStringList{u"500"_s, u""_s, u""_s} << QStringList{u"500"_s, u"61"_s, u"61"_s};
+    QTest::newRow("full-width, as typed")
+        << QStringList{u""_s, u"５８"_s, u""_s} << QStringList{u"300"_s, u"５８"_s, u"61"_s};
+}
+
+// The calibration of the command line is in the fields as if typed, and stays theirs to edit.
+void TestForm1::startsWithTheCalibrationGiven() {
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, expected);
+    RunSetup setup;
+    setup.calibration = {given[0].toStdString(), given[1].toStdString(), given[2].toStdString()};
+    ProgramUnderTest run(setup);
+    QVERIFY(run.start_shown());
+    Form1& form1 = run.form1();
+    const QStringList names{u"Text1"_s, u"Text2"_s, u"Text3"_s};
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(field(form1, names[i]).text(), expected[i]);
+        QVERIFY(!field(form1, names[i]).isReadOnly());
+    }
+    const CalibrationTexts texts = form1.calibration_texts();
+    QCOMPARE(QString::fromStdString(texts.distance), expected[0]);
+    QCOMPARE(QString::fromStdString(texts.horizontal), expected[2]);
+    QLineEdit& distance = field(form1, u"Text1"_s);
+    distance.selectAll();
+    QTest::keyClicks(&distance, u"250"_s);
+    QCOMPARE(QString::fromStdString(form1.calibration_texts().distance), u"250"_s);
+    QCOMPARE(run.bell.rings, 0);
+}
+
+void TestForm1::lineUnderTheTitleSaysWhatTheRunMeasures_data() {
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("logMAR chart") << 0 << u"あなたの視力をlogMAR配列で測ります"_s;
+    QTest::newRow("screening") << 1 << u"あなたの視力を学校の370方式で判定します"_s;
+    QTest::newRow("screening from 1.0 down") << 2 << u"あなたの視力を学校の370方式で判定します"_s;
+}
+
+void TestForm1::lineUnderTheTitleSaysWhatTheRunMeasures() {
+    QFETCH(int, chart);
+    QFETCH(QString, line);
+    const Chart charts[] = {kLogmarChart, kSchoolScreening, kSchoolScreeningTopDown};
+    RunSetup setup;
+    setup.chart = charts[chart];
+    ProgramUnderTest run(setup);
+    QCOMPARE(control<QLabel>(run.form1(), "Label2(0)").text(), line);
 }
 
 void TestForm1::captionsKeepTheirBlanksAndFullWidthLetters_data() {

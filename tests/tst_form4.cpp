@@ -131,6 +131,10 @@ private slots:
     void screeningGradesComeAsOftenAsTheExactChainSays();
     void screeningEndsInEachGrade_data();
     void screeningEndsInEachGrade();
+    void topDownScreeningEndsInEachGrade_data();
+    void topDownScreeningEndsInEachGrade();
+    void screeningShowsEachDirectionOnceALine_data();
+    void screeningShowsEachDirectionOnceALine();
     void distanceDisplayIsRefreshedByEveryPresentation();
     void resultReadsALongDistanceFromItsFirstDigit_data();
     void resultReadsALongDistanceFromItsFirstDigit();
@@ -567,6 +571,85 @@ void TestForm4::screeningEndsInEachGrade() {
     QCOMPARE(text_of(form4, "Label4"), grade);
     QCOMPARE(text_of(form4, "Label5"), range);
     QCOMPARE(run.bell.rings, answers.size());
+}
+
+void TestForm4::topDownScreeningEndsInEachGrade_data() {
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QList<int>>("levels");  // the level before each answer
+    QTest::addColumn<QString>("grade");
+    QTest::newRow("A at once") << u"CCC"_s << QList<int>{3, 3, 3} << u"判定 A"_s;
+    QTest::newRow("B") << u"W?CWCC"_s << QList<int>{3, 3, 2, 2, 2, 2} << u"判定 B"_s;
+    QTest::newRow("C") << u"CWCWWWCCC"_s << QList<int>{3, 3, 3, 3, 2, 2, 1, 1, 1} << u"判定 C"_s;
+    QTest::newRow("D") << u"WWWW?W"_s << QList<int>{3, 3, 2, 2, 1, 1} << u"判定 D"_s;
+}
+
+// From 1.0 down through the window: the test opens at 1.0, a passed line ends it and a failed one
+// moves to the next larger; 再測定 starts again at 1.0.
+void TestForm4::topDownScreeningEndsInEachGrade() {
+    QFETCH(QString, answers);
+    QFETCH(QList<int>, levels);
+    QFETCH(QString, grade);
+    Form4Run run;
+    run.chart = kSchoolScreeningTopDown;
+    OpenForm4 form4(run);
+    QList<int> seen;
+    for (const QChar answer : answers) {
+        QVERIFY(in_test_state(form4));
+        seen << level(form4);
+        QVERIFY(press(form4, answer.toLatin1()));
+        run.clock.run_for(kAnswerDelayMs);
+    }
+    QCOMPARE(seen, levels);
+    QVERIFY(in_result_state(form4));
+    QCOMPARE(text_of(form4, "Label4"), grade);
+    QVERIFY(click(form4, "Command9"));
+    QVERIFY(in_test_state(form4));
+    QCOMPARE(level(form4), 3);
+    QCOMPARE(run.fields.counters, StaircaseCounters{});
+}
+
+void TestForm4::screeningShowsEachDirectionOnceALine_data() {
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<bool>("top_down");
+    QTest::addColumn<QString>("answers");  // 'M' re-measures
+    QTest::newRow("up, a wrong answer at each line") << quint64{11} << false << u"WCCCCWCCCCWC"_s;
+    QTest::newRow("up, graded C then again") << quint64{12} << false << u"CCCCCWWMCWCC"_s;
+    QTest::newRow("down, each line failed at its fourth") << quint64{13} << true << u"CWCWCCWWWCCW"_s;
+    QTest::newRow("down, graded A then again") << quint64{14} << true << u"CWCCMWCWWCWCC"_s;
+}
+
+// Each line of the screening through the window: the four directions once each, and never the
+// same direction twice in a row across a change of line or a re-measure.
+void TestForm4::screeningShowsEachDirectionOnceALine() {
+    QFETCH(quint64, seed);
+    QFETCH(bool, top_down);
+    QFETCH(QString, answers);
+    Form4Run run;
+    run.random = ClockedRandomSource(seed, [] { return std::uint64_t{0}; });
+    run.chart = top_down ? kSchoolScreeningTopDown : kSchoolScreening;
+    OpenForm4 form4(run);
+    QList<QList<int>> lines{{shown_image(form4)}};
+    int line_level = level(form4);
+    for (const QChar answer : answers) {
+        const int beeps = run.bell.rings;
+        if (answer == u'M') {
+            QVERIFY(click(form4, "Command9"));
+        } else {
+            QVERIFY(press(form4, answer.toLatin1()));
+            run.clock.run_for(kAnswerDelayMs);
+        }
+        if (run.bell.rings == beeps) {
+            continue;  // the test ended
+        }
+        if (answer == u'M' || level(form4) != line_level) {
+            QCOMPARE_NE(shown_image(form4), lines.back().back());
+            lines.append(QList<int>{});
+            line_level = level(form4);
+        }
+        QVERIFY2(!lines.back().contains(shown_image(form4)), "a direction twice in a line");
+        lines.back() << shown_image(form4);
+    }
+    QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QList<int>& line) { return line.size() == 4; }));
 }
 
 void TestForm4::distanceDisplayIsRefreshedByEveryPresentation() {

@@ -201,6 +201,41 @@ private slots:
         QCOMPARE(run.bell.rings, beeps);
     }
 
+    // The number pad's Enter beside "？" and a presenter's "next": nothing while the test runs, whatever
+    // has the focus (ｐｒｉｎｔ, where the window puts it); 再測定 in the result state.
+    void remeasureKeysActOnlyInTheResultState_data() {
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::newRow("pad Enter") << (kPad | Qt::Key_Enter);
+        QTest::newRow("Page Down") << QKeyCombination(Qt::Key_PageDown);
+        QTest::newRow("pad 3, Num Lock off") << (kPad | Qt::Key_PageDown);
+    }
+
+    void remeasureKeysActOnlyInTheResultState() {
+        QFETCH(QKeyCombination, key);
+        Form4Run run;
+        OpenForm4 form4(run);
+        QVERIFY(activate(form4.window));
+        ClickCounts clicks(form4.window, {"Command1", "Command2", "Command3", "Command4", "Command5",
+                                          "Command6", "Command7", "Command8", "Command9", "Command10"});
+        QCOMPARE(form4.window.focusWidget(), &widget(form4, "Command10"));
+        press_key(form4.window, key);
+        run.clock.run_for(kAnswerDelayMs);
+        QCOMPARE(clicks.clicked(), "");
+        QCOMPARE(run.fields.counters, StaircaseCounters{});
+        QVERIFY(in_test_state(form4));
+
+        QVERIFY(answer(run, form4, u"??"_s));
+        QVERIFY(in_result_state(form4));
+        ClickCounts result_clicks(form4.window,
+                                  {"Command1", "Command2", "Command3", "Command9", "Command10"});
+        const int beeps = run.bell.rings;
+        press_key(form4.window, key, 3);
+        QCOMPARE(result_clicks.clicked(), "Command9");
+        QVERIFY(in_test_state(form4));
+        QCOMPARE(level(form4), 1);
+        QCOMPARE(run.bell.rings, beeps + 1);  // the next test's first presentation
+    }
+
     void aMeasurementByKeysEndsAsByClicks_data() {
         QTest::addColumn<QString>("script");
         QTest::addColumn<bool>("screening");

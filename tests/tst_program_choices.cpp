@@ -9,7 +9,8 @@
 #include "tests/running_program.h"
 
 // What the command line chooses reaches the windows of the real program: read from the pixels of
-// its windows in a real X server, with the top screen's designed calibration (300 cm, 61 mm).
+// its windows in a real X server, with the top screen's designed calibration (300 cm, 61 mm) unless the
+// command line gives another.
 namespace tivorel::testing {
 namespace {
 
@@ -26,6 +27,10 @@ constexpr int kLevel1 = 171;
 constexpr int kLevel2 = 132;
 constexpr int kSchool03 = 57;
 constexpr int kSchool07 = 24;
+constexpr int kSchool10 = 17;
+// The same two at 500 cm, as --distance 500 fills the top screen's field.
+constexpr int kSchool03At500 = 95;
+constexpr int kSchool07At500 = 40;
 // The ring's round edge shades its outermost pixels.
 constexpr int kSlack = 3;
 
@@ -65,6 +70,14 @@ Figure figure_of(const RunningProgram& program) {
         }
         last = now;
     }
+}
+
+// Form4's result, the grade on its cyan ground (Label4), in view.
+bool result_shown(const RunningProgram& program) {
+    const QImage look =
+        QGuiApplication::primaryScreen()->grabWindow(program.window().toULongLong()).toImage();
+    constexpr QRect kGrade{808, 176, 169, 25};  // 12120, 2640, 2535 by 375 twips
+    return !colour_bounds(look, QColor(128, 255, 255), 8, kGrade).isEmpty();
 }
 
 QByteArray width_of(const Figure& figure) {
@@ -133,6 +146,12 @@ private slots:
         QTest::newRow("--mirror, the number pad") << mirror << true << true << 2 << kLevel1 << kLevel2;
         QTest::newRow("--screening, three right")
             << QStringList{u"--screening"_s} << false << false << 3 << kSchool03 << kSchool07;
+        QTest::newRow("--screening from 500 cm")
+            << QStringList{u"--screening"_s, u"--distance"_s, u"500"_s, u"--vertical"_s, u"61"_s} << false
+            << false << 3 << kSchool03At500 << kSchool07At500;
+        QTest::newRow("--screening --descending, three right")
+            << QStringList{u"--screening"_s, u"--descending"_s} << false << false << 0 << kSchool10
+            << kSchool10;
     }
 
     void keysAnswerByTheChosenRuleAndMirror() {
@@ -158,6 +177,41 @@ private slots:
         }
         const Figure passed = figure_of(run.program);
         QVERIFY2(qAbs(passed.box.width() - next_width) <= kSlack, width_of(passed));
+    }
+
+    // The number pad's Enter lies beside its 0 ("？"): during a test it does nothing, though ｐｒｉｎｔ
+    // has the focus; in the result state it starts the next test, as a presenter's Page Down does.
+    void remeasureKeysStartTheNextTestOnlyFromTheResult_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("the number pad's Enter") << u"KP_Enter"_s;
+        QTest::newRow("Page Down") << u"Next"_s;
+    }
+
+    void remeasureKeysStartTheNextTestOnlyFromTheResult() {
+        QFETCH(QString, key);
+        OpenProgram run({u"--screening"_s}, form1::kMeasurementMode, u"Form4"_s);
+        QVERIFY(run.opened);
+        QTRY_VERIFY(figure_of(run.program).opening >= 0);
+        const QStringList windows = run.program.shownWindows();
+        const Figure first = figure_of(run.program);
+        run.program.pressKeys({key});
+        // Longer than the answer delay and a print's notice at the button.
+        QTest::qWait(1000);
+        QCOMPARE(figure_of(run.program), first);
+        QCOMPARE(run.program.shownWindows(), windows);
+        QVERIFY(!result_shown(run.program));
+
+        // Two "？" at 0.3 grade D; the last figure stays beside the result.
+        run.program.pressKeys({u"KP_0"_s});
+        QTRY_VERIFY(figure_of(run.program) != first);
+        run.program.pressKeys({u"KP_0"_s});
+        QTRY_VERIFY(result_shown(run.program));
+        const Figure last = figure_of(run.program);
+        run.program.pressKeys({key});
+        QTRY_VERIFY(!result_shown(run.program));
+        const Figure next = figure_of(run.program);
+        QVERIFY(next.opening >= 0 && next != last);
+        QVERIFY2(qAbs(next.box.width() - kSchool03) <= kSlack, width_of(next));
     }
 };
 

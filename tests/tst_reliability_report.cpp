@@ -1,5 +1,9 @@
 #include <QTest>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "tests/program_on_terminal.h"
 
 namespace tivorel::testing {
@@ -55,6 +59,19 @@ QList<double> numbers_of(const QString& line) {
     return numbers;
 }
 
+// The default model observer's chance of a right answer at a line: a guess is right one time in
+// four, slips one time in a hundred, and the spread 0.09 logMAR.
+double right_answer(double line_logmar, double threshold) {
+    const double seen = std::erfc(-(line_logmar - threshold) / 0.09 / std::sqrt(2.0)) / 2;
+    return 0.25 + (0.75 - 0.01) * seen;
+}
+
+// Three right before two wrong: the first three right, or one wrong among them and then a right one.
+double passes(double line_decimal, double threshold) {
+    const double right = right_answer(-std::log10(line_decimal), threshold);
+    return std::pow(right, 3) * (1 + 3 * (1 - right));
+}
+
 }  // namespace
 
 class TestReliabilityReport : public QObject {
@@ -69,6 +86,9 @@ private slots:
     void badInput();
     void helpNamesTheSourcesOfTheDefaults();
     void japaneseSentencesSameTable();
+    void screeningReferralMatchesTheClosedForm_data();
+    void screeningReferralMatchesTheClosedForm();
+    void screeningReferralSentences();
 };
 
 void TestReliabilityReport::defaultsGiveTheTableAndWhatItMeans() {
@@ -245,6 +265,80 @@ void TestReliabilityReport::japaneseSentencesSameTable() {
         bad.err,
         u"tivorel: --lapse の値「1」は 0.75 以上です。"
         u"閾値よりずっと大きい段階でモデル観察者がうっかり間違える割合（0 以上 0.75 未満）を指定してください。\n"_s);
+}
+
+void TestReliabilityReport::screeningReferralMatchesTheClosedForm_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("top_down");
+    QTest::newRow("from 0.3 up") << QStringList{kReliability, u"--screening"_s} << false;
+    QTest::newRow("from 1.0 down") << QStringList{kReliability, u"--screening"_s, u"--descending"_s} << true;
+}
+
+// Each row's grades from the pass chances P of the three lines: from 0.3 up A = P₁P₂P₃,
+// B = P₁P₂(1−P₃), C = P₁(1−P₂), D = 1−P₁; from 1.0 down A = P₃, B = (1−P₃)P₂, C = (1−P₃)(1−P₂)P₁,
+// D the rest. A referral is B, C or D; re-testing each B refers it when the second grade is B or
+// worse.
+void TestReliabilityReport::screeningReferralMatchesTheClosedForm() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, top_down);
+    const Run run = tivorel(options);
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines[0].split(u' ', Qt::SkipEmptyParts),
+             QStringList({u"threshold"_s, u"decimal"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"right"_s,
+                          u"referred"_s, u"referred_retest_B"_s}));
+    for (int row = 1; row <= 13; ++row) {
+        const QList<double> cells = numbers_of(lines[row]);
+        QCOMPARE(cells.size(), 9);
+        const double threshold = cells[0];
+        const double p1 = passes(0.3, threshold);
+        const double p2 = passes(0.7, threshold);
+        const double p3 = passes(1.0, threshold);
+        const std::array<double, 4> grades =
+            top_down ? std::array<double, 4>{p3, (1 - p3) * p2, (1 - p3) * (1 - p2) * p1,
+                                             (1 - p3) * (1 - p2) * (1 - p1)}
+                     : std::array<double, 4>{p1 * p2 * p3, p1 * p2 * (1 - p3), p1 * (1 - p2), 1 - p1};
+        const double referred = grades[1] + grades[2] + grades[3];
+        const double retest_b = grades[2] + grades[3] + grades[1] * referred;
+        const QByteArray where = lines[row].toUtf8();
+        for (std::size_t grade = 0; grade < grades.size(); ++grade) {
+            QVERIFY2(qAbs(cells[static_cast<int>(grade) + 2] - grades[grade]) <= 0.0005 + 1e-9, where);
+        }
+        QVERIFY2(qAbs(cells[7] - referred) <= 0.0005 + 1e-9, where);
+        QVERIFY2(qAbs(cells[8] - retest_b) <= 0.0005 + 1e-9, where);
+    }
+}
+
+// The closing sentences tell the referral's odds at 0.9, 0.8 and 1.2, in both languages.
+void TestReliabilityReport::screeningReferralSentences() {
+    const QStringList options{kReliability, u"--screening"_s};
+    const QStringList english = tivorel(options).out.split(u'\n');
+    QVERIFY(english.contains(
+        u"Grades B, C and D are referred (referred): a child of 0.9 is graded A, and so not referred, 26 % "
+        u"of "
+        u"the time, one of 0.8 11 %; a child of 1.2 is graded B or worse, and so referred, 11 % of the time."_s));
+    QVERIFY(english.contains(
+        u"Testing every B again and referring when the second grade is B or worse again (referred_retest_B), "
+        u"a "
+        u"child of 0.9 is not referred 45 % of the time, one of 0.8 18 %, and one of 1.2 is referred 1 % of "
+        u"the time."_s));
+    const QStringList japanese = tivorel(options, u"ja_JP.UTF-8"_s).out.split(u'\n');
+    QVERIFY(japanese.contains(
+        u"判定 B・C・D は受診勧告です（referred）。視力 0.9 の子どもが A と判定されて受診勧告から漏れるのは "
+        u"26 %、"
+        u"視力 0.8 では 11 % です。視力 1.2 の子どもが B 以下と判定されて受診勧告を受けるのは 11 % です。"_s));
+    QVERIFY(japanese.contains(
+        u"B と判定した子どもをすべて再検査し、2 回目も B 以下なら受診勧告とすると（referred_retest_B）、"
+        u"受診勧告から漏れるのは視力 0.9 で 45 %、0.8 で 18 %、受診勧告を受けるのは視力 1.2 で 1 % です。"_s));
+
+    // From 1.0 down a guess can pass the first line: the chance of an A for a child who sees nothing.
+    const QStringList top_down = tivorel(options + QStringList{u"--descending"_s}).out.split(u'\n');
+    QVERIFY(top_down.contains(
+        u"From 1.0 down, a child who sees none of the lines and guesses passes 1.0 and is graded A 5 % of "
+        u"the "
+        u"time (the first row); from 0.3 up such a child would have to guess all three lines right."_s));
+    QVERIFY(std::none_of(english.begin(), english.end(),
+                         [](const QString& line) { return line.startsWith(u"From 1.0 down"_s); }));
 }
 
 }  // namespace tivorel::testing

@@ -61,28 +61,34 @@
 描かれるかを表示します。ウィンドウは開きません。</translation>
     </message>
     <message>
-        <source>With --accuracy: distance from the eyes to the screen.</source>
-        <translation>眼から画面までの距離（--accuracy 用）。</translation>
-    </message>
-    <message>
-        <source>With --accuracy: measured height of the top screen&apos;s square.</source>
-        <translation>トップ画面の四角形のたての実測値（--accuracy 用）。</translation>
-    </message>
-    <message>
-        <source>With --accuracy: measured width of the top screen&apos;s square.</source>
-        <translation>トップ画面の四角形のよこの実測値（--accuracy 用）。</translation>
-    </message>
-    <message>
         <source>With --accuracy: the desktop&apos;s scale, device pixels to a logical pixel (default 1).</source>
         <translation>デスクトップの拡大率（--accuracy 用、既定値 1）。</translation>
     </message>
     <message>
-        <source>--distance, --vertical, --horizontal and --pixel-ratio are used with --accuracy only.</source>
-        <translation>--distance、--vertical、--horizontal、--pixel-ratio は --accuracy と一緒にしか使えません。</translation>
-    </message>
-    <message>
         <source>Every gap of every level is at least 10 device pixels wide %1; at least 18 wide, and so within 5 % however the pixels fall, %2.</source>
         <translation>すべての段階でランドルト環の切れ目が 10 デバイスピクセル以上の幅になる距離：%1。18 デバイスピクセル以上になり、ピクセルの並びによらず誤差 5 % 以内に収まる距離：%2。</translation>
+    </message>
+    <message>
+        <source>Distance from the eyes to the screen: the top screen starts with it in its field, or --accuracy reports for it.</source>
+        <translation>眼から画面までの距離です。
+トップ画面はこの値を入力欄に入れて始まります。
+--accuracy と一緒なら、この値で表示します。</translation>
+    </message>
+    <message>
+        <source>Measured height of the top screen&apos;s square: the top screen starts with it in its field, or --accuracy reports for it.</source>
+        <translation>トップ画面の四角形のたての実測値です。
+トップ画面はこの値を入力欄に入れて始まります。
+--accuracy と一緒なら、この値で表示します。</translation>
+    </message>
+    <message>
+        <source>Measured width of the top screen&apos;s square: the top screen starts with it in its field, or --accuracy reports for it.</source>
+        <translation>トップ画面の四角形のよこの実測値です。
+トップ画面はこの値を入力欄に入れて始まります。
+--accuracy と一緒なら、この値で表示します。</translation>
+    </message>
+    <message>
+        <source>--pixel-ratio is used with --accuracy only.</source>
+        <translation>--pixel-ratio は --accuracy と一緒にしか使えません。</translation>
     </message>
 </context>
 <context>
@@ -149,6 +155,16 @@ landolt はランドルト環です。
         <translation>被検者が鏡に映った視標を見るときに使います。
 答えのキー ← と →（テンキーの 4 と 6）が
 入れ替わります。</translation>
+    </message>
+    <message>
+        <source>With --screening: the lines from 1.0 down, as the school&apos;s manual allows: a passed line ends the test with its grade, a failed one moves to the next larger line.</source>
+        <translation>--screening と一緒に使います。
+学校のマニュアルが認める 1.0→0.7→0.3 の順に検査します。
+合格した段階の判定で終わり、不合格ならひとつ大きい視標に進みます。</translation>
+    </message>
+    <message>
+        <source>--descending is used with --screening only.</source>
+        <translation>--descending は --screening と一緒にしか使えません。</translation>
     </message>
 </context>
 <context>
@@ -246,6 +262,18 @@ PubMed 28211180）。</translation>
     <message>
         <source>--distribution is not used with --screening: its table already gives the chance of each grade.</source>
         <translation>--distribution は --screening と一緒には使えません。--screening の表が判定ごとの確率を示します。</translation>
+    </message>
+    <message>
+        <source>Grades B, C and D are referred (referred): a child of 0.9 is graded A, and so not referred, %1 % of the time, one of 0.8 %2 %; a child of 1.2 is graded B or worse, and so referred, %3 % of the time.</source>
+        <translation>判定 B・C・D は受診勧告です（referred）。視力 0.9 の子どもが A と判定されて受診勧告から漏れるのは %1 %、視力 0.8 では %2 % です。視力 1.2 の子どもが B 以下と判定されて受診勧告を受けるのは %3 % です。</translation>
+    </message>
+    <message>
+        <source>Testing every B again and referring when the second grade is B or worse again (referred_retest_B), a child of 0.9 is not referred %1 % of the time, one of 0.8 %2 %, and one of 1.2 is referred %3 % of the time.</source>
+        <translation>B と判定した子どもをすべて再検査し、2 回目も B 以下なら受診勧告とすると（referred_retest_B）、受診勧告から漏れるのは視力 0.9 で %1 %、0.8 で %2 %、受診勧告を受けるのは視力 1.2 で %3 % です。</translation>
+    </message>
+    <message>
+        <source>From 1.0 down, a child who sees none of the lines and guesses passes 1.0 and is graded A %1 % of the time (the first row); from 0.3 up such a child would have to guess all three lines right.</source>
+        <translation>1.0 から検査すると、どの段階も見えずに当て推量で答える子どもも 1.0 に合格し、A と判定されることが %1 % あります（最初の行）。0.3 から検査すれば、当て推量で三つの段階すべてに合格しなければなりません。</translation>
     </message>
 </context>
 <context>
