@@ -113,7 +113,7 @@ check "screening's referral sentences" 0 out '^Grades B, C and D are referred \(
 
 # The calibration for the top screen is checked before any window opens, as --accuracy checks it.
 check "help says the distance fills the top screen" 0 out '^ +--distance <cm> +Distance from the eyes to the screen: the top screen$' \
-  '^ +--distance <cm> +目から画面までの距離です。$' -- --help
+  '^ +--distance <cm> +眼から画面までの距離です。$' -- --help
 check "top screen's distance in letters" 2 err '^tivorel: --distance "3m" is not a number: give the distance from the eyes' \
   '^tivorel: --distance の値「3m」は数値ではありません。' -- --distance 3m
 check "top screen's square of 0" 2 err '^tivorel: --horizontal "0" is not more than 0: give the measured width' \

@@ -159,8 +159,9 @@ landolt はランドルト環です。
     <message>
         <source>With --screening: the lines from 1.0 down, as the school&apos;s manual allows: a passed line ends the test with its grade, a failed one moves to the next larger line.</source>
         <translation>--screening と一緒に使います。
-学校のマニュアルが認める 1.0→0.7→0.3 の順に検査します。
-合格した段階の判定で終わり、不合格ならひとつ大きい視標に進みます。</translation>
+学校のマニュアルが認める 1.0→0.7→0.3 の順に
+検査します。合格した段階の判定で終わり、
+不合格ならひとつ大きい視標に進みます。</translation>
     </message>
     <message>
         <source>--descending is used with --screening only.</source>
