@@ -5,6 +5,7 @@
 #include "assets/figure.h"
 #include "core/calibration.h"
 #include "core/chart.h"
+#include "core/presentation.h"
 #include "desktop/seams.h"
 
 namespace tivorel {
@@ -22,6 +23,8 @@ struct RunSetup {
     Chart chart = kLogmarChart;
     // The person reads the chart in a mirror: the answer keys for left and right change places.
     bool mirrored = false;
+    // Each presentation shows the optotype among four flankers (字づまり) instead of alone.
+    Crowding crowding = Crowding::single;
 };
 
 // What a mode screen uses from outside itself. A test can build one to open a mode screen alone.

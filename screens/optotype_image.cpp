@@ -31,6 +31,16 @@ OptotypeImage::OptotypeImage(Orientation orientation, const TwipsRect& designed,
     place();
 }
 
+void OptotypeImage::set_orientation(Orientation orientation) {
+    orientation_ = orientation;
+    update();
+}
+
+void OptotypeImage::set_flank(Flank flank) {
+    flank_ = flank;
+    place();
+}
+
 void OptotypeImage::set_shown(bool shown) {
     if (shown == shown_) {
         return;
@@ -60,8 +70,9 @@ void OptotypeImage::set_twips_top(float twips) {
 }
 
 QRectF OptotypeImage::pixel_box() const {
-    return image_pixel_box({.height = height_, .width = width_, .left = left_, .top = top_},
-                           devicePixelRatioF());
+    const QRectF box = image_pixel_box({.height = height_, .width = width_, .left = left_, .top = top_},
+                                       devicePixelRatioF());
+    return flank_ ? flanker_pixel_box(box, *flank_, devicePixelRatioF()) : box;
 }
 
 void OptotypeImage::place() {
