@@ -104,8 +104,8 @@ public:
 };
 
 // One presentation: texts first, then all four images hidden, the drawn one sized, placed and shown
-// alone (a crowded one then shows its flankers), one beep, and zenkai last. With an unusable calibration text
-// nothing on the screen changes and the error is given back.
+// alone (a crowded one then shows its flankers), one beep, and zenkai last. With an unusable
+// calibration text nothing on the screen changes and the error is given back.
 Outcome<Presentation, CalibrationError> hyoji(PresentationScreen& screen, PresentationState& state,
                                               RandomSource& random);
 
