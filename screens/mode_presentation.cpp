@@ -46,6 +46,10 @@ QString flank_name(Flank flank) {
     return {};
 }
 
+// Where the right-hand column of both mode screens begins: the measurement screen's result
+// sentence at 12000 twips, the manual screen's distance and stepping buttons beyond.
+constexpr float kRightColumnTwips = 12000;
+
 // The image that the window draws first, beneath the others.
 QWidget* lowest_of(const QWidget& window, const OptotypeImages& images) {
     for (QObject* child : window.children()) {
@@ -100,7 +104,7 @@ FlankerImages make_flanker_images(QWidget& window, const TwipsRect& designed, co
     for (std::size_t i = 0; i < flankers.size(); ++i) {
         OptotypeImage& flanker = make_image(window, designed, kUp, run.optotype,
                                             QStringLiteral("Flanker(%1)").arg(flank_name(kFlanks[i])));
-        flanker.set_flank(kFlanks[i]);
+        flanker.set_flank(kFlanks[i], kRightColumnTwips);
         if (beneath != nullptr) {
             flanker.stackUnder(beneath);
         }

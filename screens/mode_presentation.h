@@ -39,8 +39,9 @@ void fit_text(QLineEdit& field, const QFont& designed);
 OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, Optotype optotype);
 
 // A crowded run's four flankers, hidden, made as the images are and lying where they lie: beneath
-// the buttons and fields, over or under the same labels as the optotype. Call once the window's
-// images are stacked. A single run has none.
+// the buttons and fields, over or under the same labels as the optotype. They are cut where the
+// right-hand column begins, so that they never cover the answer pad, the stepping buttons, the
+// distance or the result. Call once the window's images are stacked. A single run has none.
 FlankerImages make_flanker_images(QWidget& window, const TwipsRect& designed, const OptotypeImages& images,
                                   const RunSetup& run);
 

@@ -1,5 +1,6 @@
 #include "screens/optotype_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPaintEvent>
@@ -36,8 +37,9 @@ void OptotypeImage::set_orientation(Orientation orientation) {
     update();
 }
 
-void OptotypeImage::set_flank(Flank flank) {
+void OptotypeImage::set_flank(Flank flank, float cut_right_twips) {
     flank_ = flank;
+    cut_right_ = cut_right_twips;
     place();
 }
 
@@ -78,7 +80,12 @@ QRectF OptotypeImage::pixel_box() const {
 void OptotypeImage::place() {
     // A hidden image takes no room, so that showing it repaints its new box alone. Intersecting
     // first keeps every number that becomes an int within range.
-    setGeometry(shown_ ? (pixel_box() & kVisibleArea).toAlignedRect() : QRect());
+    QRectF area = kVisibleArea;
+    if (flank_) {
+        const double ratio = devicePixelRatioF();
+        area.setRight(std::clamp(std::round(device_pixels(cut_right_, ratio)) / ratio, 0.0, area.right()));
+    }
+    setGeometry(shown_ ? (pixel_box() & area).toAlignedRect() : QRect());
     update();
 }
 

@@ -24,7 +24,8 @@ namespace tivorel {
 // pointer rests on the window (docs/performance.md).
 //
 // A flanker of a crowded presentation is such an image told its flank: it is given the box of the
-// optotype it flanks and stands beside it (flanker_pixel_box), drawn by the same rule.
+// optotype it flanks and stands beside it (flanker_pixel_box), drawn by the same rule, and is cut
+// where the window's right-hand column begins.
 class OptotypeImage final : public QWidget {
 public:
     OptotypeImage(Orientation orientation, const TwipsRect& designed, QWidget* parent,
@@ -35,7 +36,7 @@ public:
 
     // A flanker's orientation is drawn at each presentation.
     void set_orientation(Orientation orientation);
-    void set_flank(Flank flank);
+    void set_flank(Flank flank, float cut_right_twips);
 
     // Shown when made. A hidden image keeps the box it is given and takes it when shown again.
     void set_shown(bool shown);
@@ -65,6 +66,7 @@ private:
     Orientation orientation_;
     Optotype optotype_;
     std::optional<Flank> flank_;
+    float cut_right_ = 0;  // twips, a flanker's only
     float height_;
     float width_;
     float left_;

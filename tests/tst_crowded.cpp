@@ -93,7 +93,6 @@ struct Picture {
     QImage look;
     QRect optotype;
     std::vector<QRect> flankers;
-    std::vector<QRect> buttons;  // the stepping buttons
 };
 
 class TestCrowded : public ScreenTest {
@@ -272,9 +271,10 @@ private slots:
         }
     }
 
-    // At 500 cm the largest flankers reach past the window's top and bottom and beneath the
-    // stepping buttons: cut there, with the optotype and all else as the single presentation has
-    // them.
+    // At 500 cm the largest flankers reach past the window's top and bottom and into the right-hand
+    // column: cut there, the one on the right where the column begins, so that the stepping
+    // buttons, the distance and the captions show as without; the optotype and all else as the
+    // single presentation has them.
     void pictureIsCutAtTheWindowsEdgeWithoutMovingTheOptotype() {
         const auto picture = [](const RunSetup& run, const std::vector<double>& draws) {
             Form2Fields fields;
@@ -290,47 +290,47 @@ private slots:
                     taken.flankers.push_back(flanker(screen.window, i).pixel_box().toRect());
                 }
             }
-            for (const char* name : {"Command4", "Command5", "Command6"}) {
-                // Within the buttons' rounded corners.
-                taken.buttons.push_back(
-                    control<QWidget>(screen.window, name).geometry().adjusted(3, 3, -3, -3));
-            }
             return taken;
         };
         const Picture single = picture({}, {0.3});
+        // Every flanker opens up: the E's middle bar runs the whole height of its box.
         const Picture crowded = picture(kCrowded, {0.3, 0.0, 0.0, 0.0, 0.0});
         QVERIFY(!single.look.isNull() && !crowded.look.isNull());
         QCOMPARE(crowded.optotype, single.optotype);
         QCOMPARE(crowded.flankers.size(), std::size_t{kFlankCount});
-        for (const QRect& box : crowded.flankers) {
-            QVERIFY(!box.isEmpty());
-        }
         const QRect window = crowded.look.rect();
+        constexpr int kRightColumn = 800;                         // 12000 twips
+        QVERIFY(crowded.flankers[0].left() < 0);                  // left: past the left edge
         QVERIFY(crowded.flankers[2].top() < 0);                   // above: past the top
         QVERIFY(crowded.flankers[3].bottom() > window.bottom());  // below: past the bottom
-        for (const QRect& button : crowded.buttons) {
-            QVERIFY(crowded.flankers[1].contains(button));
-        }
-        // Only the flankers' boxes differ, and the buttons over them not at all.
+        QVERIFY(crowded.flankers[1].right() >= kRightColumn + 100);
+        // Only the flankers' boxes differ, and nothing in the right-hand column.
         int differing_elsewhere = 0;
         int differing_flanker_pixels = 0;
         for (int y = 0; y < window.height(); ++y) {
             for (int x = 0; x < window.width(); ++x) {
                 const bool differs = crowded.look.pixel(x, y) != single.look.pixel(x, y);
-                const bool in_flanker = std::any_of(crowded.flankers.begin(), crowded.flankers.end(),
+                const bool in_flanker =
+                    x < kRightColumn && std::any_of(crowded.flankers.begin(), crowded.flankers.end(),
                                                     [&](const QRect& box) { return box.contains(x, y); });
-                const bool on_button = std::any_of(crowded.buttons.begin(), crowded.buttons.end(),
-                                                   [&](const QRect& box) { return box.contains(x, y); });
-                differing_elsewhere += differs && (!in_flanker || on_button) ? 1 : 0;
+                differing_elsewhere += differs && !in_flanker ? 1 : 0;
                 differing_flanker_pixels += differs && in_flanker ? 1 : 0;
             }
         }
         QCOMPARE(differing_elsewhere, 0);
         QVERIFY(differing_flanker_pixels > 0);
-        // The cut flanker above still shows its black at the window's top row.
-        QVERIFY(!colour_bounds(crowded.look, QColor(kBlack), 0,
-                               QRect(crowded.flankers[2].left(), 0, crowded.flankers[2].width(), 1))
+        // Cut, not shrunk: the black of the flankers reaches the window's top row, its left column
+        // and the last column before the right-hand one.
+        const QRect above = crowded.flankers[2];
+        const QRect left = crowded.flankers[0];
+        const QRect right = crowded.flankers[1];
+        QVERIFY(!colour_bounds(crowded.look, QColor(kBlack), 0, QRect(above.left(), 0, above.width(), 1))
                      .isEmpty());
+        QVERIFY(!colour_bounds(crowded.look, QColor(kBlack), 0, QRect(0, left.top(), 1, left.height()))
+                     .isEmpty());
+        QCOMPARE(colour_bounds(crowded.look, QColor(kBlack), 0,
+                               QRect(kRightColumn - 1, right.top(), 1, right.height())),
+                 QRect(kRightColumn - 1, right.top(), 1, right.height()));
     }
 };
 
