@@ -218,6 +218,17 @@ void write_band_distances(std::ostream& out, const DrawingAccuracy& accuracy, Op
         << '\n';
 }
 
+// The flankers are drawn by the same rule as the optotype, so the table holds for them too.
+void write_crowding_note(std::ostream& out) {
+    out << to_utf8(translated(QT_TRANSLATE_NOOP(
+               "AccuracyReport",
+               "Crowded (字づまり): four flankers of the same size stand left, right, above and below at an "
+               "edge-to-edge gap of half the side (2.5 stroke widths), the whole number of device pixels "
+               "nearest half the drawn side; each is drawn by the same rule as the optotype, so every figure "
+               "is as true as the table says.")))
+        << '\n';
+}
+
 }  // namespace
 
 void add_accuracy_report_options(QCommandLineParser& parser) {
@@ -275,7 +286,7 @@ std::optional<CalibrationTexts> read_starting_calibration(const QCommandLinePars
 }
 
 int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines,
-                        const QLocale& language, std::ostream& out, std::ostream& err) {
+                        Crowding crowding, const QLocale& language, std::ostream& out, std::ostream& err) {
     if (!parser.isSet(kAccuracy)) {
         complain(err, translated(QT_TRANSLATE_NOOP("AccuracyReport",
                                                    "--pixel-ratio is used with --accuracy only.")));
@@ -295,6 +306,9 @@ int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, Cha
     write_smallest_level(out, accuracy, language);
     write_band_distances(out, accuracy, optotype, mark);
     write_levels_within_standard(out, accuracy, language);
+    if (crowding == Crowding::crowded) {
+        write_crowding_note(out);
+    }
     return 0;
 }
 

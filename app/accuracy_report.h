@@ -6,15 +6,16 @@
 #include "assets/figure.h"
 #include "core/calibration.h"
 #include "core/chart.h"
+#include "core/presentation.h"
 
 class QCommandLineParser;
 class QLocale;
 
 namespace tivorel {
 
-// `tivorel --accuracy --distance CM --vertical MM --horizontal MM [--pixel-ratio R] [--optotype NAME]`:
-// how truly the mode screens draw each level of the optotype for that calibration, printed without
-// opening any window.
+// `tivorel --accuracy --distance CM --vertical MM --horizontal MM [--pixel-ratio R] [--optotype NAME]
+// [--crowded]`: how truly the mode screens draw each level of the optotype for that calibration, printed
+// without opening any window.
 
 void add_accuracy_report_options(QCommandLineParser& parser);
 
@@ -34,8 +35,9 @@ std::optional<CalibrationTexts> read_starting_calibration(const QCommandLinePars
 // Prints the report on out and gives 0; with a value missing or unusable says which and why on err
 // and gives 2, the status of any unusable command line. Numbers are read and written with the decimal mark of
 // the regional settings; lists in the sentences as language writes them. The rows are the lines of
-// the chart given: the eleven logMAR lines, or the school's three.
+// the chart given: the eleven logMAR lines, or the school's three. A crowded chart's report notes
+// the flankers' spacing.
 int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines,
-                        const QLocale& language, std::ostream& out, std::ostream& err);
+                        Crowding crowding, const QLocale& language, std::ostream& out, std::ostream& err);
 
 }  // namespace tivorel

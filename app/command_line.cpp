@@ -139,7 +139,14 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
         u"mirror"_s, translated(QT_TRANSLATE_NOOP("CommandLine",
                                                   "The person reads the chart in a mirror: the answer keys "
                                                   "← and → (and the number pad's 4 and 6) change places.")));
-    parser.addOptions({help, version, optotype, screening, descending, mirror});
+    const QCommandLineOption crowded(
+        u"crowded"_s,
+        translated(QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "The optotype among four of its kind and size, left, right, above and below at a gap of half "
+            "its side, each in its own direction (a crowded chart); only the middle one is answered. Also "
+            "with --accuracy.")));
+    parser.addOptions({help, version, optotype, screening, descending, mirror, crowded});
     add_accuracy_report_options(parser);
     add_reliability_report_options(parser);
 
@@ -167,7 +174,9 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
             usage(translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown optotype '%1': give e or landolt."))
                       .arg(optotype_name))};
     }
-    RunSetup run{.optotype = *chosen, .mirrored = parser.isSet(mirror)};
+    RunSetup run{.optotype = *chosen,
+                 .mirrored = parser.isSet(mirror),
+                 .crowding = parser.isSet(crowded) ? Crowding::crowded : Crowding::single};
     if (parser.isSet(descending) && !parser.isSet(screening)) {
         return {usage(
             translated(QT_TRANSLATE_NOOP("CommandLine", "--descending is used with --screening only.")))};
@@ -185,9 +194,18 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
         return {usage(translated(QT_TRANSLATE_NOOP(
             "CommandLine", "The options of --accuracy and of --reliability cannot be used together.")))};
     }
+    // The staircase's chain is the same whatever surrounds the optotype: the report would tell
+    // nothing of crowding, and should not seem to.
+    if (reliability && run.crowding == Crowding::crowded) {
+        return {usage(translated(
+            QT_TRANSLATE_NOOP("CommandLine",
+                              "--crowded is not used with --reliability: the measurement runs the same chain "
+                              "with flankers as without, and the report models no crowding.")))};
+    }
     if (accuracy) {
         return {print_report([&](std::ostream& out, std::ostream& err) {
-            return run_accuracy_report(parser, run.optotype, run.chart.lines, translation.locale(), out, err);
+            return run_accuracy_report(parser, run.optotype, run.chart.lines, run.crowding,
+                                       translation.locale(), out, err);
         })};
     }
     if (reliability) {

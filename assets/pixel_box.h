@@ -3,6 +3,7 @@
 #include <QRectF>
 
 #include "core/geometry.h"
+#include "core/presentation.h"
 
 namespace tivorel {
 
@@ -18,5 +19,11 @@ double device_pixels(double twips, double pixel_ratio);
 // shown (no size, or a number that is infinite or undefined). The mode screens and the accuracy
 // report both place the E by this rule.
 QRectF image_pixel_box(const OptotypeGeometry& twips, double pixel_ratio);
+
+// Where a flanker stands beside an optotype drawn in optotype_box (logical pixels, as
+// image_pixel_box gives it): a box of the same size at flank, an edge-to-edge gap of half the side
+// away. The gap is the nearest whole number of device pixels to half the drawn side (halves
+// upward), so the gaps on the two sides of the optotype are equal. Empty when optotype_box is.
+QRectF flanker_pixel_box(const QRectF& optotype_box, Flank flank, double pixel_ratio);
 
 }  // namespace tivorel

@@ -92,14 +92,16 @@ struct Screens {
     std::unique_ptr<Form4> form4;
 
     Optotype optotype;
+    Crowding crowding;
 
     ModeContext context(TimerFactory make_timer) {
         ModeContext designed = designed_context(bell, random, printer, std::move(make_timer));
         designed.run.optotype = optotype;
+        designed.run.crowding = crowding;
         return designed;
     }
 
-    explicit Screens(Optotype shown) : optotype(shown) {
+    Screens(Optotype shown, Crowding presentation) : optotype(shown), crowding(presentation) {
         form2 = std::make_unique<Form2>(form2_fields, context(make_precise_timer));
         form4 = std::make_unique<Form4>(
             form4_fields, context([this](QWidget&, const QString& name,
@@ -129,16 +131,16 @@ struct Screens {
     }
 };
 
-std::unique_ptr<Screens>& screens_instance(Optotype optotype) {
-    static std::unique_ptr<Screens> instances[2];
-    return instances[optotype == Optotype::tumbling_e ? 0 : 1];
+std::unique_ptr<Screens>& screens_instance(Optotype optotype, Crowding crowding = Crowding::single) {
+    static std::unique_ptr<Screens> instances[2][2];
+    return instances[optotype == Optotype::tumbling_e ? 0 : 1][crowding == Crowding::single ? 0 : 1];
 }
 
-Screens& screens(Optotype optotype = Optotype::tumbling_e) {
-    if (!screens_instance(optotype)) {
-        screens_instance(optotype) = std::make_unique<Screens>(optotype);
+Screens& screens(Optotype optotype = Optotype::tumbling_e, Crowding crowding = Crowding::single) {
+    if (!screens_instance(optotype, crowding)) {
+        screens_instance(optotype, crowding) = std::make_unique<Screens>(optotype, crowding);
     }
-    return *screens_instance(optotype);
+    return *screens_instance(optotype, crowding);
 }
 
 // What the event loop does after a handler: the events it posted, then the repaint that is due
@@ -167,16 +169,16 @@ struct PresentationAction {
 };
 
 // "・" presents once.
-PresentationAction form2_presentation(Optotype optotype) {
-    QPushButton* again = &control<QPushButton>(*screens(optotype).form2, "Command5");
+PresentationAction form2_presentation(Optotype optotype, Crowding crowding = Crowding::single) {
+    QPushButton* again = &control<QPushButton>(*screens(optotype, crowding).form2, "Command5");
     rest_pointer_on(*again);
     return {[] {}, [again] { emit again->clicked(); }};
 }
 
 // An answer and the tick of its delay; a correct and a wrong answer in turn present again at the
 // same level without end.
-PresentationAction form4_presentation(Optotype optotype) {
-    Screens& s = screens(optotype);
+PresentationAction form4_presentation(Optotype optotype, Crowding crowding = Crowding::single) {
+    Screens& s = screens(optotype, crowding);
     std::vector<OptotypeImage*> images;
     std::vector<QPushButton*> answers;
     for (int k = 0; k < kOrientationCount; ++k) {
@@ -200,13 +202,15 @@ PresentationAction form4_presentation(Optotype optotype) {
     return {lead_in, step};
 }
 
-QWidget& window_of(int screen, Optotype optotype = Optotype::tumbling_e) {
-    Screens& s = screens(optotype);
+QWidget& window_of(int screen, Optotype optotype = Optotype::tumbling_e,
+                   Crowding crowding = Crowding::single) {
+    Screens& s = screens(optotype, crowding);
     return screen == 2 ? static_cast<QWidget&>(*s.form2) : static_cast<QWidget&>(*s.form4);
 }
 
-PresentationAction presentation_on(int screen, Optotype optotype = Optotype::tumbling_e) {
-    return screen == 2 ? form2_presentation(optotype) : form4_presentation(optotype);
+PresentationAction presentation_on(int screen, Optotype optotype = Optotype::tumbling_e,
+                                   Crowding crowding = Crowding::single) {
+    return screen == 2 ? form2_presentation(optotype, crowding) : form4_presentation(optotype, crowding);
 }
 
 void BM_repaint_unchanged(benchmark::State& state) {
@@ -233,10 +237,10 @@ void BM_step(benchmark::State& state) {
 }
 BENCHMARK(BM_step)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-void step_and_repaint(benchmark::State& state, Optotype optotype) {
+void step_and_repaint(benchmark::State& state, Optotype optotype, Crowding crowding = Crowding::single) {
     const int screen = static_cast<int>(state.range(0));
-    QWidget& window = window_of(screen, optotype);
-    const PresentationAction presentation = presentation_on(screen, optotype);
+    QWidget& window = window_of(screen, optotype, crowding);
+    const PresentationAction presentation = presentation_on(screen, optotype, crowding);
     for (auto _ : state) {
         state.PauseTiming();
         presentation.lead_in();
@@ -256,6 +260,11 @@ void BM_step_and_repaint_ring(benchmark::State& state) {
     step_and_repaint(state, Optotype::landolt_ring);
 }
 BENCHMARK(BM_step_and_repaint_ring)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_step_and_repaint_crowded(benchmark::State& state) {
+    step_and_repaint(state, Optotype::tumbling_e, Crowding::crowded);
+}
+BENCHMARK(BM_step_and_repaint_crowded)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // "V" then "Λ", each pressed as a user presses it: two presentations and the frame they bring.
 void BM_v_press(benchmark::State& state) {
@@ -381,6 +390,27 @@ void print_ring_rows(const std::map<std::string, double>& us) {
     }
 }
 
+// The crowded chart draws five figures for one; its presentation is held to the E's goal, within
+// one repaint of the window.
+void print_crowded_rows(const std::map<std::string, double>& us) {
+    for (const auto& [screen, name] : {std::pair{2, "Form2"}, std::pair{4, "Form4"}}) {
+        const std::string suffix = "/" + std::to_string(screen);
+        const double repaint = us.at("BM_repaint_unchanged" + suffix);
+        const double alone = us.at("BM_step_and_repaint" + suffix);
+        const double crowded = us.at("BM_step_and_repaint_crowded" + suffix);
+        print_row(std::string("Presentation step with the repaint it causes, crowded E, ") + name,
+                  number(crowded, 0) + " µs",
+                  number(repaint, 0) + " µs: one repaint of " + name +
+                      ", nothing changed (the E alone: " + number(alone, 0) + " µs)",
+                  number(crowded / repaint), "≤ 1.10", yes_no(crowded / repaint <= 1.10));
+    }
+    Screens& crowded = screens(Optotype::tumbling_e, Crowding::crowded);
+    print_frame_row("Frames per presentation, crowded E, Form2 \"・\"", *crowded.form2,
+                    form2_presentation(Optotype::tumbling_e, Crowding::crowded));
+    print_frame_row("Frames per presentation, crowded E, Form4 answer", *crowded.form4,
+                    form4_presentation(Optotype::tumbling_e, Crowding::crowded));
+}
+
 void print_rows(const std::map<std::string, double>& us) {
     for (const auto& [screen, name] : {std::pair{2, "Form2"}, std::pair{4, "Form4"}}) {
         const std::string suffix = "/" + std::to_string(screen);
@@ -427,6 +457,7 @@ void print_rows(const std::map<std::string, double>& us) {
                   number(drawn / fill), "none", "-");
     }
     print_ring_rows(us);
+    print_crowded_rows(us);
 }
 
 }  // namespace
@@ -439,6 +470,7 @@ int main(int argc, char* argv[]) {
     // Both sets of windows stand from the start, so that the E and the ring are timed alike.
     tivorel::bench::screens(tivorel::Optotype::tumbling_e);
     tivorel::bench::screens(tivorel::Optotype::landolt_ring);
+    tivorel::bench::screens(tivorel::Optotype::tumbling_e, tivorel::Crowding::crowded);
     tivorel::bench::register_pictures();
     tivorel::bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -447,6 +479,7 @@ int main(int argc, char* argv[]) {
     if (filter.empty() || filter == "." || filter == "all") {
         tivorel::bench::print_rows(collector.microseconds);
     }
+    tivorel::bench::screens_instance(tivorel::Optotype::tumbling_e, tivorel::Crowding::crowded).reset();
     tivorel::bench::screens_instance(tivorel::Optotype::landolt_ring).reset();
     tivorel::bench::screens_instance(tivorel::Optotype::tumbling_e).reset();
     benchmark::Shutdown();

@@ -3,25 +3,35 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace tivorel {
 namespace {
 
+// The one of 0 .. count - 1 that a draw r selects, an equal share of [0, 1) each. A value outside
+// [0, 1) selects none: it is drawn again rather than converted.
+std::optional<std::int16_t> index_selected(int count, double r) {
+    const double index = std::trunc(count * r);
+    if (!(index >= 0 && index < count)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(index);
+}
+
 // One of 0 .. count - 1, each equally likely.
 std::int16_t draw_below(int count, RandomSource& random) {
     for (;;) {
         random.stir();
-        const double index = std::trunc(count * random.next_uniform());
-        // A value outside [0, 1) cannot select one: draw again rather than convert it.
-        if (index >= 0 && index < count) {
-            return static_cast<std::int16_t>(index);
+        if (const auto index = index_selected(count, random.next_uniform())) {
+            return *index;
         }
     }
 }
 
 Outcome<Presentation, CalibrationError> prepare(Level level, const CalibrationTexts& texts,
                                                 std::string_view decimal_mark, ChartLines lines,
+                                                Crowding crowding, RandomSource& random,
                                                 const std::function<Orientation()>& draw) {
     const auto calibration = read_calibration(texts, decimal_mark);
     if (!calibration) {
@@ -35,6 +45,9 @@ Outcome<Presentation, CalibrationError> prepare(Level level, const CalibrationTe
     presentation.geometry = optotype_geometry(acuity, calibration->distance_cm, calibration->vertical_mm,
                                               calibration->horizontal_mm, decimal_mark);
     presentation.orientation = draw();
+    if (crowding == Crowding::crowded) {
+        presentation.flankers = draw_flanker_orientations(random);
+    }
     return presentation;
 }
 
@@ -50,12 +63,28 @@ Orientation line_orientation(PresentationState& state, int place, RandomSource& 
 
 }  // namespace
 
+std::string_view presentation_name(Crowding crowding) {
+    return crowding == Crowding::crowded ? "字づまり" : "字ひとつ";
+}
+
 Orientation draw_orientation(Orientation zenkai, RandomSource& random) {
     for (;;) {
         if (const Orientation drawn = draw_below(kOrientationCount, random); drawn != zenkai) {
             return drawn;
         }
     }
+}
+
+FlankerOrientations draw_flanker_orientations(RandomSource& random) {
+    FlankerOrientations orientations{};
+    for (Orientation& flanker : orientations) {
+        std::optional<std::int16_t> drawn;
+        while (!drawn) {
+            drawn = index_selected(kOrientationCount, random.next_uniform());
+        }
+        flanker = *drawn;
+    }
+    return orientations;
 }
 
 LineOrder draw_line_order(Orientation zenkai, RandomSource& random) {
@@ -71,18 +100,20 @@ LineOrder draw_line_order(Orientation zenkai, RandomSource& random) {
 
 Outcome<Presentation, CalibrationError> prepare_presentation(Level level, const CalibrationTexts& texts,
                                                              Orientation zenkai, RandomSource& random,
-                                                             std::string_view decimal_mark,
-                                                             ChartLines lines) {
-    return prepare(level, texts, decimal_mark, lines, [&] { return draw_orientation(zenkai, random); });
+                                                             std::string_view decimal_mark, ChartLines lines,
+                                                             Crowding crowding) {
+    return prepare(level, texts, decimal_mark, lines, crowding, random,
+                   [&] { return draw_orientation(zenkai, random); });
 }
 
 Outcome<Presentation, CalibrationError> hyoji(PresentationScreen& screen, PresentationState& state,
                                               RandomSource& random) {
     const std::optional<int> place = screen.place_in_line();
-    const auto prepared =
-        prepare(screen.level(), screen.calibration_texts(), screen.decimal_mark(), screen.lines(), [&] {
-            return place ? line_orientation(state, *place, random) : draw_orientation(state.zenkai, random);
-        });
+    const auto prepared = prepare(screen.level(), screen.calibration_texts(), screen.decimal_mark(),
+                                  screen.lines(), screen.crowding(), random, [&] {
+                                      return place ? line_orientation(state, *place, random)
+                                                   : draw_orientation(state.zenkai, random);
+                                  });
     if (!prepared) {
         return prepared;
     }
@@ -98,12 +129,18 @@ Outcome<Presentation, CalibrationError> hyoji(PresentationScreen& screen, Presen
     for (Orientation image = kUp; image <= kLeft; ++image) {
         screen.hide_image(image);
     }
+    if (presentation.flankers) {
+        screen.hide_flankers();
+    }
     const OptotypeGeometry& geometry = presentation.geometry;
     screen.set_image_height(state.houkou, geometry.height);
     screen.set_image_width(state.houkou, geometry.width);
     screen.set_image_left(state.houkou, geometry.left);
     screen.set_image_top(state.houkou, geometry.top);
     screen.show_image(state.houkou);
+    if (presentation.flankers) {
+        screen.show_flankers(*presentation.flankers, geometry);
+    }
     screen.beep();
     state.zenkai = state.houkou;
     return prepared;

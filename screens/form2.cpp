@@ -151,14 +151,16 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context)
     make_controls(kControls, *this);
     control<QLabel>(*this, "Label3").setText(to_qstring(line_range_caption(context.run.chart.lines)));
     level_holder_ = &make_level_holder(*this, kLevelHolderPlace, last_level(context.run.chart.lines));
+    const OptotypeImages images = make_optotype_images(*this, kImagePlace, context.run.optotype);
+    for (std::string_view name : kDrawnBottomToTop) {
+        control<QWidget>(*this, name).raise();
+    }
     set_presentation_controls({.level = level_holder_,
                                .distance = &control<QLineEdit>(*this, "Text1"),
                                .logmar_caption = &control<QLabel>(*this, "Label7"),
                                .decimal_caption = &control<QLabel>(*this, "Label11"),
-                               .images = make_optotype_images(*this, kImagePlace, context.run.optotype)});
-    for (std::string_view name : kDrawnBottomToTop) {
-        control<QWidget>(*this, name).raise();
-    }
+                               .images = images,
+                               .flankers = make_flanker_images(*this, kImagePlace, images, context.run)});
     keep_inputs_on_top(*this);
 
     count_ = &control<QLineEdit>(*this, "Text2");

@@ -149,8 +149,11 @@ Form4::Form4(Form4Fields& fields, const ModeContext& context)
     images_[kUp]->set_shown(true);
     level_holder_ = &make_level_holder(*this, kLevelHolderPlace, last_level(context.run.chart.lines));
     distance_ = &control<QLineEdit>(*this, "Text1");
-    set_presentation_controls(
-        {.level = level_holder_, .distance = distance_, .images = images_, .counters = &fields_.counters});
+    set_presentation_controls({.level = level_holder_,
+                               .distance = distance_,
+                               .images = images_,
+                               .counters = &fields_.counters,
+                               .flankers = make_flanker_images(*this, kImagePlace, images_, context.run)});
     keep_inputs_on_top(*this);
 
     remeasure_ = &control<QPushButton>(*this, "Command9");

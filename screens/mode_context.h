@@ -5,6 +5,7 @@
 #include "assets/figure.h"
 #include "core/calibration.h"
 #include "core/chart.h"
+#include "core/presentation.h"
 #include "desktop/seams.h"
 
 namespace tivorel {
@@ -26,6 +27,8 @@ struct RunSetup {
     bool mirrored = false;
     // The top screen's three fields at start, as given on the command line; an empty one as designed.
     CalibrationTexts calibration{};
+    // Each presentation shows the optotype among four flankers (字づまり) instead of alone.
+    Crowding crowding = Crowding::single;
 };
 
 // What a mode screen uses from outside itself. A test can build one to open a mode screen alone.

@@ -1,5 +1,7 @@
 #include "screens/mode_presentation.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QStyle>
 
@@ -20,6 +22,43 @@ int text_room(const QLineEdit& field) {
     constexpr int kToolkitMargin = 2;
     constexpr int kCursorWidth = 1;
     return field.width() - 2 * frame - margins.left() - margins.right() - 2 * kToolkitMargin - kCursorWidth;
+}
+
+// Every image of the optotype, an Image1(k) or a flanker, is made here, so all are drawn alike.
+OptotypeImage& make_image(QWidget& window, const TwipsRect& designed, Orientation orientation,
+                          Optotype optotype, const QString& name) {
+    auto* image = new OptotypeImage(orientation, designed, &window, optotype);
+    image->setObjectName(name);
+    image->set_shown(false);
+    return *image;
+}
+
+QString flank_name(Flank flank) {
+    switch (flank) {
+        case Flank::left:
+            return QStringLiteral("left");
+        case Flank::right:
+            return QStringLiteral("right");
+        case Flank::above:
+            return QStringLiteral("above");
+        case Flank::below:
+            return QStringLiteral("below");
+    }
+    return {};
+}
+
+// Where the right-hand column of both mode screens begins: the measurement screen's result
+// sentence at 12000 twips, the manual screen's distance and stepping buttons beyond.
+constexpr float kRightColumnTwips = 12000;
+
+// The image that the window draws first, beneath the others.
+QWidget* lowest_of(const QWidget& window, const OptotypeImages& images) {
+    for (QObject* child : window.children()) {
+        if (std::find(images.begin(), images.end(), child) != images.end()) {
+            return static_cast<QWidget*>(child);
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -50,12 +89,29 @@ QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place, Level las
 OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, Optotype optotype) {
     OptotypeImages images{};
     for (Orientation k = 0; k < kOrientationCount; ++k) {
-        auto* image = new OptotypeImage(k, designed, &window, optotype);
-        image->setObjectName(QStringLiteral("Image1(%1)").arg(k));
-        image->set_shown(false);
-        images[static_cast<std::size_t>(k)] = image;
+        images[static_cast<std::size_t>(k)] =
+            &make_image(window, designed, k, optotype, QStringLiteral("Image1(%1)").arg(k));
     }
     return images;
+}
+
+FlankerImages make_flanker_images(QWidget& window, const TwipsRect& designed, const OptotypeImages& images,
+                                  const RunSetup& run) {
+    FlankerImages flankers{};
+    if (run.crowding != Crowding::crowded) {
+        return flankers;
+    }
+    QWidget* beneath = lowest_of(window, images);
+    for (std::size_t i = 0; i < flankers.size(); ++i) {
+        OptotypeImage& flanker = make_image(window, designed, kUp, run.optotype,
+                                            QStringLiteral("Flanker(%1)").arg(flank_name(kFlanks[i])));
+        flanker.set_flank(kFlanks[i], kRightColumnTwips);
+        if (beneath != nullptr) {
+            flanker.stackUnder(beneath);
+        }
+        flankers[i] = &flanker;
+    }
+    return flankers;
 }
 
 ModeScreenPresentation::ModeScreenPresentation(const PresentationControls& controls,
@@ -75,6 +131,10 @@ std::optional<int> ModeScreenPresentation::place_in_line() const {
         return std::nullopt;
     }
     return answers_at_line(*controls_.counters);
+}
+
+Crowding ModeScreenPresentation::crowding() const {
+    return context_.run.crowding;
 }
 
 CalibrationTexts ModeScreenPresentation::calibration_texts() const {
@@ -132,6 +192,25 @@ void ModeScreenPresentation::set_image_top(Orientation k, float twips) {
 
 void ModeScreenPresentation::show_image(Orientation k) {
     image(k).set_shown(true);
+}
+
+void ModeScreenPresentation::hide_flankers() {
+    for (OptotypeImage* flanker : controls_.flankers) {
+        flanker->set_shown(false);
+    }
+}
+
+void ModeScreenPresentation::show_flankers(const FlankerOrientations& orientations,
+                                           const OptotypeGeometry& optotype) {
+    for (std::size_t i = 0; i < controls_.flankers.size(); ++i) {
+        OptotypeImage& flanker = *controls_.flankers[i];
+        flanker.set_orientation(orientations[i]);
+        flanker.set_twips_height(optotype.height);
+        flanker.set_twips_width(optotype.width);
+        flanker.set_twips_left(optotype.left);
+        flanker.set_twips_top(optotype.top);
+        flanker.set_shown(true);
+    }
 }
 
 void ModeScreenPresentation::beep() {

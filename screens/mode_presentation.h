@@ -15,6 +15,8 @@
 namespace tivorel {
 
 using OptotypeImages = std::array<OptotypeImage*, kOrientationCount>;
+// A crowded run's flankers, in the order of kFlanks; none in a single one.
+using FlankerImages = std::array<OptotypeImage*, kFlankCount>;
 
 // The controls of a mode screen that the presentation step reads and writes.
 struct PresentationControls {
@@ -25,6 +27,7 @@ struct PresentationControls {
     OptotypeImages images{};            // Image1(0) .. Image1(3)
     // Only the measurement screen's: its rule's counters, which tell a line's presentations.
     const StaircaseCounters* counters = nullptr;
+    FlankerImages flankers{};  // only in a crowded run
 };
 
 // VScroll1: a scroll bar the user never sees, holding the level 1..last (11 on the logMAR chart),
@@ -38,6 +41,13 @@ void fit_text(QLineEdit& field, const QFont& designed);
 // Image1(0) .. Image1(3) of optotype at their designed place, all hidden (OptotypeImage::shown).
 OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, Optotype optotype);
 
+// A crowded run's four flankers, hidden, made as the images are and lying where they lie: beneath
+// the buttons and fields, over or under the same labels as the optotype. They are cut where the
+// right-hand column begins, so that they never cover the answer pad, the stepping buttons, the
+// distance or the result. Call once the window's images are stacked. A single run has none.
+FlankerImages make_flanker_images(QWidget& window, const TwipsRect& designed, const OptotypeImages& images,
+                                  const RunSetup& run);
+
 // The presentation step's view of a mode screen: its controls, the bell, the top screen's fields
 // and the regional decimal mark.
 class ModeScreenPresentation final : public PresentationScreen {
@@ -47,6 +57,7 @@ public:
     Level level() const override;
     ChartLines lines() const override;
     std::optional<int> place_in_line() const override;
+    Crowding crowding() const override;
     CalibrationTexts calibration_texts() const override;
     std::string decimal_mark() const override;
     void set_distance_text(const std::string& text) override;
@@ -59,6 +70,8 @@ public:
     void set_image_left(Orientation image, float twips) override;
     void set_image_top(Orientation image, float twips) override;
     void show_image(Orientation image) override;
+    void hide_flankers() override;
+    void show_flankers(const FlankerOrientations& orientations, const OptotypeGeometry& optotype) override;
     void beep() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "screens/optotype_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPaintEvent>
@@ -28,6 +29,17 @@ OptotypeImage::OptotypeImage(Orientation orientation, const TwipsRect& designed,
       left_(static_cast<float>(designed.left)),
       top_(static_cast<float>(designed.top)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    place();
+}
+
+void OptotypeImage::set_orientation(Orientation orientation) {
+    orientation_ = orientation;
+    update();
+}
+
+void OptotypeImage::set_flank(Flank flank, float cut_right_twips) {
+    flank_ = flank;
+    cut_right_ = cut_right_twips;
     place();
 }
 
@@ -60,14 +72,20 @@ void OptotypeImage::set_twips_top(float twips) {
 }
 
 QRectF OptotypeImage::pixel_box() const {
-    return image_pixel_box({.height = height_, .width = width_, .left = left_, .top = top_},
-                           devicePixelRatioF());
+    const QRectF box = image_pixel_box({.height = height_, .width = width_, .left = left_, .top = top_},
+                                       devicePixelRatioF());
+    return flank_ ? flanker_pixel_box(box, *flank_, devicePixelRatioF()) : box;
 }
 
 void OptotypeImage::place() {
     // A hidden image takes no room, so that showing it repaints its new box alone. Intersecting
     // first keeps every number that becomes an int within range.
-    setGeometry(shown_ ? (pixel_box() & kVisibleArea).toAlignedRect() : QRect());
+    QRectF area = kVisibleArea;
+    if (flank_) {
+        const double ratio = devicePixelRatioF();
+        area.setRight(std::clamp(std::round(device_pixels(cut_right_, ratio)) / ratio, 0.0, area.right()));
+    }
+    setGeometry(shown_ ? (pixel_box() & area).toAlignedRect() : QRect());
     update();
 }
 

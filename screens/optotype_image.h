@@ -1,10 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include <QRectF>
 #include <QWidget>
 
 #include "assets/figure.h"
 #include "core/geometry.h"
+#include "core/presentation.h"
 #include "core/types.h"
 #include "screens/twips.h"
 
@@ -19,6 +22,10 @@ namespace tivorel {
 // shown with its window and takes no room while its E is hidden. Showing a widget makes the
 // toolkit ask the X server where the pointer is, a round trip in every presentation while the
 // pointer rests on the window (docs/performance.md).
+//
+// A flanker of a crowded presentation is such an image told its flank: it is given the box of the
+// optotype it flanks and stands beside it (flanker_pixel_box), drawn by the same rule, and is cut
+// where the window's right-hand column begins.
 class OptotypeImage final : public QWidget {
 public:
     OptotypeImage(Orientation orientation, const TwipsRect& designed, QWidget* parent,
@@ -26,6 +33,10 @@ public:
 
     Orientation orientation() const { return orientation_; }
     Optotype optotype() const { return optotype_; }
+
+    // A flanker's orientation is drawn at each presentation.
+    void set_orientation(Orientation orientation);
+    void set_flank(Flank flank, float cut_right_twips);
 
     // Shown when made. A hidden image keeps the box it is given and takes it when shown again.
     void set_shown(bool shown);
@@ -54,6 +65,8 @@ private:
 
     Orientation orientation_;
     Optotype optotype_;
+    std::optional<Flank> flank_;
+    float cut_right_ = 0;  // twips, a flanker's only
     float height_;
     float width_;
     float left_;

@@ -143,4 +143,14 @@ for locale in C.UTF-8 ja_JP.UTF-8; do
   fi
 done
 
+check "help names the crowded chart" 0 out '^ +--crowded +The optotype among four of its kind and size' \
+  '^ +--crowded +字づまりで提示します。中央の視標の上下左右に、$' -- --help
+check "crowded with a value" 2 err "Unexpected value after '--crowded'\." "「--crowded」には値を付けられません。" \
+  -- --crowded=yes
+check "crowded reliability refused" 2 err '^tivorel: --crowded is not used with --reliability: the measurement runs' \
+  '^tivorel: --crowded は --reliability と一緒には使えません。' -- --crowded --reliability
+check "crowded accuracy notes the spacing" 0 out '^Crowded \(字づまり\): four flankers .* gap of half the side \(2[.,]5 stroke' \
+  '^字づまり：同じ大きさの視標 4 つを上下左右に、視標の幅の半分（線幅 2[.,]5 本分）のすき間' \
+  -- --accuracy --crowded --optotype landolt --distance 500 --vertical 61 --horizontal 61
+
 [ "$failures" -eq 0 ]

@@ -52,12 +52,15 @@ struct Form4Run {
     Optotype optotype = Optotype::tumbling_e;
     Chart chart = kLogmarChart;
     bool mirrored = false;
+    Crowding crowding = Crowding::single;
+    // Draws that a test scripts instead of the seeded ones.
+    RandomSource* scripted_random = nullptr;
 
     ModeContext context() {
-        return {{bell, random, make_timer, *printer, {}},
+        return {{bell, scripted_random != nullptr ? *scripted_random : random, make_timer, *printer, {}},
                 [this] { return calibration; },
                 [this] { ++program_ends; },
-                {optotype, chart, mirrored}};
+                {.optotype = optotype, .chart = chart, .mirrored = mirrored, .crowding = crowding}};
     }
 };
 

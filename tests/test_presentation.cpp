@@ -18,10 +18,15 @@ public:
     explicit ScriptedSource(std::deque<double> values) : values_(std::move(values)) {}
     void stir() override { ++stirs; }
     double next_uniform() override {
+        if (values_.empty()) {
+            ADD_FAILURE() << "a draw more than scripted";
+            return 0;
+        }
         const double value = values_.front();
         values_.pop_front();
         return value;
     }
+    std::size_t left_over() const { return values_.size(); }
     int stirs = 0;
 
 private:
@@ -35,10 +40,12 @@ public:
     CalibrationTexts texts{"300", "61", "61"};
     std::string mark = ".";
     bool captions = true;
+    Crowding presentation = Crowding::single;
     std::vector<std::string> log;
     std::array<bool, 4> visible{};
 
     Level level() const override { return current_level; }
+    Crowding crowding() const override { return presentation; }
     CalibrationTexts calibration_texts() const override { return texts; }
     std::string decimal_mark() const override { return mark; }
     void set_distance_text(const std::string& text) override { log.push_back("distance " + text); }
@@ -58,6 +65,15 @@ public:
     void show_image(Orientation image) override {
         visible[image] = true;
         log.push_back("show " + std::to_string(image));
+    }
+    void hide_flankers() override { log.push_back("hide flankers"); }
+    void show_flankers(const FlankerOrientations& orientations, const OptotypeGeometry& optotype) override {
+        char line[96];
+        std::snprintf(line, sizeof line, "flankers %d %d %d %d beside %.4f %.4f %.4f %.4f", orientations[0],
+                      orientations[1], orientations[2], orientations[3], static_cast<double>(optotype.height),
+                      static_cast<double>(optotype.width), static_cast<double>(optotype.left),
+                      static_cast<double>(optotype.top));
+        log.emplace_back(line);
     }
     void beep() override { log.push_back("beep"); }
 
@@ -184,6 +200,88 @@ TEST(Hyoji, AppliesThePresentationInItsFixedOrder) {
     EXPECT_EQ(state.houkou, kLeft);
     EXPECT_EQ(state.zenkai, kLeft);
     EXPECT_EQ(source.stirs, 3);
+}
+
+TEST(Hyoji, ACrowdedPresentationShowsTheFlankersBesideTheOptotypeBeforeTheBeep) {
+    RecordingScreen screen;
+    screen.presentation = Crowding::crowded;
+    PresentationState state;
+    // The optotype first (a repeat of the upward E thrown away), then the flankers left, right,
+    // above and below; a flanker's draw of 1 selects nothing and is drawn again.
+    ScriptedSource source({0.1, 0.8, 0.8, 1.0, 0.3, 0.0, 0.5});
+
+    ASSERT_TRUE(hyoji(screen, state, source).has_value());
+
+    const std::vector<std::string> expected = {
+        "distance 300",
+        "Label7 = logMAR 1.0",
+        "show Label7",
+        "Label11 = （小数視力 0.10）",
+        "show Label11",
+        "hide 0",
+        "hide 1",
+        "hide 2",
+        "hide 3",
+        "hide flankers",
+        "height 3 2565.4426",
+        "width 3 2565.4426",
+        "left 3 4417.2788",
+        "top 3 3817.2788",
+        "show 3",
+        "flankers 3 1 0 2 beside 2565.4426 2565.4426 4417.2788 3817.2788",
+        "beep",
+    };
+    EXPECT_EQ(screen.log, expected);
+    EXPECT_EQ(state.zenkai, kLeft);
+    EXPECT_EQ(source.left_over(), 0u);
+    // The flankers' draws take no stir: the optotype's two draws took the only two.
+    EXPECT_EQ(source.stirs, 2);
+}
+
+TEST(Hyoji, ASinglePresentationDrawsForTheOptotypeAlone) {
+    RecordingScreen screen;
+    PresentationState state;
+    ScriptedSource source({0.1, 0.8, 0.3});
+
+    ASSERT_TRUE(hyoji(screen, state, source).has_value());
+
+    EXPECT_EQ(state.houkou, kLeft);
+    EXPECT_EQ(source.left_over(), 1u);
+    EXPECT_EQ(std::count(screen.log.begin(), screen.log.end(), "hide flankers"), 0);
+    EXPECT_EQ(presentation_name(Crowding::single), "字ひとつ");
+    EXPECT_EQ(presentation_name(Crowding::crowded), "字づまり");
+}
+
+// Whatever the optotype opens toward, each flanker opens each way a quarter of the time, and the
+// optotype itself still never repeats the last one.
+TEST(PreparePresentation, FlankersAreIndependentOfTheOptotype) {
+    ClockedRandomSource source(4321, [] { return std::uint64_t{17}; });
+    constexpr int kPresentations = 48000;
+    // counts[flank][optotype][flanker]
+    std::array<std::array<std::array<int, 4>, 4>, kFlankCount> counts{};
+    std::array<int, 4> optotypes{};
+    Orientation zenkai = kUp;
+    for (int i = 0; i < kPresentations; ++i) {
+        const auto presentation = prepare_presentation(1, {"300", "61", "61"}, zenkai, source, kFullStop,
+                                                       ChartLines::logmar, Crowding::crowded);
+        ASSERT_TRUE(presentation.has_value() && presentation->flankers.has_value());
+        ASSERT_NE(presentation->orientation, zenkai);
+        zenkai = presentation->orientation;
+        ++optotypes[zenkai];
+        for (int flank = 0; flank < kFlankCount; ++flank) {
+            ++counts[flank][zenkai][(*presentation->flankers)[flank]];
+        }
+    }
+    for (int flank = 0; flank < kFlankCount; ++flank) {
+        for (Orientation optotype = kUp; optotype <= kLeft; ++optotype) {
+            // About 3000 in each cell; five standard deviations of a quarter are about 240.
+            const int expected = optotypes[optotype] / 4;
+            for (Orientation flanker = kUp; flanker <= kLeft; ++flanker) {
+                EXPECT_NEAR(counts[flank][optotype][flanker], expected, 240)
+                    << "flank " << flank << ", optotype " << optotype << ", flanker " << flanker;
+            }
+        }
+    }
 }
 
 TEST(Hyoji, TheMeasurementScreenGetsNoLevelCaptions) {

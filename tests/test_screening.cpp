@@ -295,6 +295,8 @@ public:
     void set_image_left(Orientation, float) override {}
     void set_image_top(Orientation, float) override {}
     void show_image(Orientation) override {}
+    void hide_flankers() override {}
+    void show_flankers(const FlankerOrientations&, const OptotypeGeometry&) override {}
     void beep() override {}
 
 private:

@@ -150,6 +150,7 @@ private slots:
     void keyboardAnswersLeaveTheFocusOnPrintAtTheEnd();
     void switchingModesWithAnswersPendingEndsOnTheTopScreen();
     void hardCopyIsTheWindowFittedOnOnePage();
+    void hardCopyShowsTheRing_data();
     void hardCopyShowsTheRing();
     void printingThatDoesNotHappenChangesNothing_data();
     void printingThatDoesNotHappenChangesNothing();
@@ -1000,12 +1001,20 @@ void TestForm4::hardCopyIsTheWindowFittedOnOnePage() {
 }
 
 // The page shows the ring where the window shows it, its gap the same way.
+void TestForm4::hardCopyShowsTheRing_data() {
+    QTest::addColumn<Crowding>("crowding");
+    QTest::newRow("alone") << Crowding::single;
+    QTest::newRow("crowded: the flankers too") << Crowding::crowded;
+}
+
 void TestForm4::hardCopyShowsTheRing() {
+    QFETCH(Crowding, crowding);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString pdf = folder.filePath(u"form4.pdf"_s);
     Form4Run run;
     run.optotype = Optotype::landolt_ring;
+    run.crowding = crowding;
     TestPrinter printer(TestPrinter::Kind::pdf_file, pdf);
     OpenForm4 form4(run, &printer);
     QVERIFY(QTest::qWaitForWindowExposed(&form4.window));
@@ -1027,6 +1036,13 @@ void TestForm4::hardCopyShowsTheRing() {
     const QString mismatch = page_mismatch(page, look, form4, placement);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     QCOMPARE(gap_seen(page, placement.map(image_area)), gap);
+    if (crowding == Crowding::crowded) {
+        for (const char* flanker : {"Flanker(left)", "Flanker(right)", "Flanker(above)", "Flanker(below)"}) {
+            const QRect area = widget(form4, flanker).geometry();
+            QVERIFY(gap_seen(look, area) >= 0);
+            QCOMPARE(gap_seen(page, placement.map(area)), gap_seen(look, area));
+        }
+    }
 }
 
 void TestForm4::printingThatDoesNotHappenChangesNothing_data() {

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QRect>
@@ -44,10 +46,16 @@ struct Figure {
     bool operator==(const Figure&) const = default;
 };
 
-Figure figure_in(const RunningProgram& program) {
-    const QImage look =
-        QGuiApplication::primaryScreen()->grabWindow(program.window().toULongLong()).toImage();
-    const QRect area(kFigureCentre - QPoint(kSearchReach, kSearchReach), QSize(2, 2) * kSearchReach);
+QByteArray width_of(const Figure& figure) {
+    return QByteArray::number(figure.box.width()) + " pixels wide";
+}
+
+QImage look_at(const RunningProgram& program) {
+    return QGuiApplication::primaryScreen()->grabWindow(program.window().toULongLong()).toImage();
+}
+
+Figure figure_at(const QImage& look, QPoint centre, int reach) {
+    const QRect area(centre - QPoint(reach, reach), QSize(2, 2) * reach);
     Figure figure{colour_bounds(look, QColor(kBlack), 96, area)};
     if (const int gap = gap_seen(look, area); gap >= 0) {
         figure.shape = Shape::ring;
@@ -57,6 +65,51 @@ Figure figure_in(const RunningProgram& program) {
         figure.opening = opening;
     }
     return figure;
+}
+
+Figure figure_in(const RunningProgram& program) {
+    return figure_at(look_at(program), kFigureCentre, kSearchReach);
+}
+
+// The figures of a crowded chart around the one in the middle, whose box is given: left, right,
+// above and below, each looked for where its middle should be, a side and a half away.
+std::vector<Figure> flankers_around(const QImage& look, const QRect& middle) {
+    const QPoint centre = middle.center();
+    const int across = middle.width() * 3 / 2;
+    const int down = middle.height() * 3 / 2;
+    const int reach = middle.width() * 3 / 4;
+    std::vector<Figure> flankers;
+    for (const QPoint step : {QPoint(-across, 0), QPoint(across, 0), QPoint(0, -down), QPoint(0, down)}) {
+        flankers.push_back(figure_at(look, centre + step, reach));
+    }
+    return flankers;
+}
+
+// The gaps between the middle figure's box and its flankers' boxes, in the order of flankers_around.
+std::vector<int> gaps_around(const QRect& middle, const std::vector<Figure>& flankers) {
+    return {middle.left() - flankers[0].box.right() - 1, flankers[1].box.left() - middle.right() - 1,
+            middle.top() - flankers[2].box.bottom() - 1, flankers[3].box.top() - middle.bottom() - 1};
+}
+
+// Whether four figures of the middle one's shape and size stand around it, half its side away;
+// the reason when not.
+QByteArray crowding_problem(const QImage& look, const Figure& middle) {
+    const std::vector<Figure> flankers = flankers_around(look, middle.box);
+    const std::vector<int> gaps = gaps_around(middle.box, flankers);
+    const int half_side = (middle.box.width() + 1) / 2;
+    // A ring's gap also takes the outermost pixels of its side, which moves the edge read there.
+    const int gap_slack = middle.shape == Shape::ring ? 2 * kSlack : kSlack;
+    for (std::size_t i = 0; i < flankers.size(); ++i) {
+        const Figure& flanker = flankers[i];
+        if (flanker.shape != middle.shape || flanker.opening < 0 ||
+            qAbs(flanker.box.width() - middle.box.width()) > kSlack ||
+            qAbs(flanker.box.height() - middle.box.height()) > kSlack ||
+            qAbs(gaps[i] - half_side) > gap_slack) {
+            return "flanker " + QByteArray::number(qsizetype(i)) + ": " + width_of(flanker) + ", a gap of " +
+                   QByteArray::number(gaps[i]) + " beside a figure " + width_of(middle);
+        }
+    }
+    return {};
 }
 
 // The figure once the window shows it whole: two looks in a row agree.
@@ -78,10 +131,6 @@ bool result_shown(const RunningProgram& program) {
         QGuiApplication::primaryScreen()->grabWindow(program.window().toULongLong()).toImage();
     constexpr QRect kGrade{808, 176, 169, 25};  // 12120, 2640, 2535 by 375 twips
     return !colour_bounds(look, QColor(128, 255, 255), 8, kGrade).isEmpty();
-}
-
-QByteArray width_of(const Figure& figure) {
-    return QByteArray::number(figure.box.width()) + " pixels wide";
 }
 
 // The program with these options, on the mode screen opened from the top screen.
@@ -129,6 +178,31 @@ private slots:
         QVERIFY2(qAbs(figure.box.width() - width) <= kSlack, width_of(figure));
     }
 
+    // With --crowded the figure in the middle is the one the chart would show alone, among four of
+    // its kind and size; one size smaller after "V", so that none is cut at the window's top.
+    void manualModeShowsTheCrowdedChart_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("shape");
+        QTest::addColumn<int>("width");
+        QTest::newRow("--crowded") << QStringList{u"--crowded"_s} << int(Shape::e) << kLevel2;
+        QTest::newRow("--crowded --optotype landolt")
+            << QStringList{u"--crowded"_s, u"--optotype"_s, u"landolt"_s} << int(Shape::ring) << kLevel2;
+        QTest::newRow("--crowded --screening")
+            << QStringList{u"--crowded"_s, u"--screening"_s} << int(Shape::ring) << kSchool07;
+    }
+
+    void manualModeShowsTheCrowdedChart() {
+        QFETCH(QStringList, options);
+        QFETCH(int, shape);
+        QFETCH(int, width);
+        OpenProgram run(options, form1::kManualMode, u"Form2"_s);
+        QVERIFY(run.opened);
+        run.program.click(form2::kSmaller);
+        const auto middle = [&] { return figure_at(look_at(run.program), kFigureCentre, width * 3 / 4); };
+        QTRY_VERIFY(middle().shape == Shape(shape) && qAbs(middle().box.width() - width) <= kSlack);
+        QTRY_COMPARE(crowding_problem(look_at(run.program), middle()), QByteArray());
+    }
+
     // Right answers by the keys: the line changes when the chosen rule says it is passed, and with
     // --mirror the key for a gap seen on the left in the mirror is the screen's right.
     void keysAnswerByTheChosenRuleAndMirror_data() {
@@ -152,6 +226,9 @@ private slots:
         QTest::newRow("--screening --descending, three right")
             << QStringList{u"--screening"_s, u"--descending"_s} << false << false << 0 << kSchool10
             << kSchool10;
+        // Only the middle figure is answered, whatever the flankers show.
+        QTest::newRow("--crowded --mirror")
+            << mirror + QStringList{u"--crowded"_s} << true << false << 2 << kLevel1 << kLevel2;
     }
 
     void keysAnswerByTheChosenRuleAndMirror() {
@@ -167,6 +244,7 @@ private slots:
         for (int answer = 0; answer < answers_to_pass; ++answer) {
             const Figure before = figure_of(run.program);
             QVERIFY2(qAbs(before.box.width() - width) <= kSlack, width_of(before));
+
             int key = before.opening;
             if (mirrored && (key == 1 || key == 3)) {
                 key = 4 - key;
@@ -177,6 +255,10 @@ private slots:
         }
         const Figure passed = figure_of(run.program);
         QVERIFY2(qAbs(passed.box.width() - next_width) <= kSlack, width_of(passed));
+        // At level 1 the flankers reach beneath the title row's buttons and past the window's bottom.
+        if (options.contains(u"--crowded"_s)) {
+            QTRY_COMPARE(crowding_problem(look_at(run.program), figure_of(run.program)), QByteArray());
+        }
     }
 
     // The number pad's Enter lies beside its 0 ("？"): during a test it does nothing, though ｐｒｉｎｔ

@@ -90,6 +90,10 @@
         <source>--pixel-ratio is used with --accuracy only.</source>
         <translation>--pixel-ratio は --accuracy と一緒にしか使えません。</translation>
     </message>
+    <message>
+        <source>Crowded (字づまり): four flankers of the same size stand left, right, above and below at an edge-to-edge gap of half the side (2.5 stroke widths), the whole number of device pixels nearest half the drawn side; each is drawn by the same rule as the optotype, so every figure is as true as the table says.</source>
+        <translation>字づまり：同じ大きさの視標 4 つを上下左右に、視標の幅の半分（線幅 2.5 本分）のすき間で置きます。すき間は描かれた幅の半分にいちばん近い整数のデバイスピクセルです。どれも中央の視標と同じ規則で描くので、どの視標の正確さも表のとおりです。</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -166,6 +170,17 @@ landolt はランドルト環です。
     <message>
         <source>--descending is used with --screening only.</source>
         <translation>--descending は --screening と一緒にしか使えません。</translation>
+    </message>
+    <message>
+        <source>The optotype among four of its kind and size, left, right, above and below at a gap of half its side, each in its own direction (a crowded chart); only the middle one is answered. Also with --accuracy.</source>
+        <translation>字づまりで提示します。中央の視標の上下左右に、
+同じ種類・大きさの視標を幅の半分のすき間で置きます。
+まわりの向きはそれぞれ別で、答えるのは中央だけです。
+--accuracy と一緒にも使えます。</translation>
+    </message>
+    <message>
+        <source>--crowded is not used with --reliability: the measurement runs the same chain with flankers as without, and the report models no crowding.</source>
+        <translation>--crowded は --reliability と一緒には使えません。測定の進み方は字づまりでも字ひとつと同じで、この計算は読み分け困難を扱いません。</translation>
     </message>
 </context>
 <context>
