@@ -129,11 +129,17 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
                             "and 1.0, each passed at three right answers of four, and the grade A to "
                             "D; the Landolt ring unless --optotype e is given. Also with --accuracy "
                             "and --reliability.")));
+    const QCommandLineOption decimal(
+        u"decimal"_s, translated(QT_TRANSLATE_NOOP(
+                          "CommandLine",
+                          "The clinic's decimal chart: fourteen lines from decimal 0.1 to 2.0 (0.1, "
+                          "0.15, 0.2 .. 1.0, 1.2, 1.5, 2.0), the result in decimal acuity; the Landolt "
+                          "ring unless --optotype e is given. Also with --accuracy and --reliability.")));
     const QCommandLineOption mirror(
         u"mirror"_s, translated(QT_TRANSLATE_NOOP("CommandLine",
                                                   "The person reads the chart in a mirror: the answer keys "
                                                   "← and → (and the number pad's 4 and 6) change places.")));
-    parser.addOptions({help, version, optotype, screening, mirror});
+    parser.addOptions({help, version, optotype, screening, decimal, mirror});
     add_accuracy_report_options(parser);
     add_reliability_report_options(parser);
 
@@ -161,10 +167,14 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
             usage(translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown optotype '%1': give e or landolt."))
                       .arg(optotype_name))};
     }
+    if (parser.isSet(screening) && parser.isSet(decimal)) {
+        return {usage(translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "--screening and --decimal are two charts: give one of them.")))};
+    }
     RunSetup run{.optotype = *chosen, .mirrored = parser.isSet(mirror)};
-    if (parser.isSet(screening)) {
-        run.chart = kSchoolScreening;
-        // The school's charts show the Landolt ring.
+    if (parser.isSet(screening) || parser.isSet(decimal)) {
+        run.chart = parser.isSet(screening) ? kSchoolScreening : kDecimalChart;
+        // The school's and the clinic's charts show the Landolt ring.
         if (!parser.isSet(optotype)) {
             run.optotype = Optotype::landolt_ring;
         }

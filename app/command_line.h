@@ -12,7 +12,7 @@ namespace tivorel {
 struct CommandLineRequest {
     // Set when the command line was answered on the terminal: the program ends with this status.
     std::optional<int> exit_status;
-    // What the windows show and how they measure (--optotype, --screening, --mirror).
+    // What the windows show and how they measure (--optotype, --screening, --decimal, --mirror).
     RunSetup run{};
 };
 
