@@ -21,11 +21,12 @@ constexpr QPoint kFigureCentre{380, 340};
 constexpr int kSearchReach = 130;  // pixels around the centre; level 1 is 171 wide
 
 // Widths in pixels at 300 cm and 61 mm: logMAR 1.0 (0.10), its level 2 (0.13), the school's 0.3
-// and 0.7.
+// and 0.7, the decimal chart's 0.15.
 constexpr int kLevel1 = 171;
 constexpr int kLevel2 = 132;
 constexpr int kSchool03 = 57;
 constexpr int kSchool07 = 24;
+constexpr int kDecimal015 = 114;
 // The ring's round edge shades its outermost pixels.
 constexpr int kSlack = 3;
 
@@ -103,6 +104,9 @@ private slots:
         QTest::newRow("--screening") << QStringList{u"--screening"_s} << int(Shape::ring) << kSchool03;
         QTest::newRow("--screening --optotype e")
             << QStringList{u"--screening"_s, u"--optotype"_s, u"e"_s} << int(Shape::e) << kSchool03;
+        QTest::newRow("--decimal") << QStringList{u"--decimal"_s} << int(Shape::ring) << kLevel1;
+        QTest::newRow("--decimal --optotype e")
+            << QStringList{u"--decimal"_s, u"--optotype"_s, u"e"_s} << int(Shape::e) << kLevel1;
     }
 
     void manualModeShowsTheChosenFigureAndLines() {
@@ -133,6 +137,8 @@ private slots:
         QTest::newRow("--mirror, the number pad") << mirror << true << true << 2 << kLevel1 << kLevel2;
         QTest::newRow("--screening, three right")
             << QStringList{u"--screening"_s} << false << false << 3 << kSchool03 << kSchool07;
+        QTest::newRow("--decimal, two right from 0.1 to 0.15")
+            << QStringList{u"--decimal"_s} << false << false << 2 << kLevel1 << kDecimal015;
     }
 
     void keysAnswerByTheChosenRuleAndMirror() {
