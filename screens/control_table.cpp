@@ -245,4 +245,14 @@ void use_designed_control_style() {
     QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
+void hold_text(QLabel& label, const QRect& designed) {
+    const int frame = label.width() - label.contentsRect().width();
+    const int needed = label.fontMetrics().horizontalAdvance(label.text()) + frame;
+    QRect box = designed;
+    if (needed > box.width()) {
+        box.setLeft(box.right() + 1 - needed);
+    }
+    label.setGeometry(box);
+}
+
 }  // namespace tivorel
