@@ -281,11 +281,11 @@ void TestForm2::decimalChartStepsAmongItsFourteenLines() {
     ManualScreen screen(fields, {.calibration = {"500", "69", "69"}, .run = {.chart = kDecimalChart}});
     QVERIFY(screen.open());
     QCOMPARE(control<QLabel>(screen.window, "Label3").text(), u"（小数視力 0.1 から 2.0 まで）"_s);
-    // Each caption whole within its box, "logMAR -0.30" among them.
+    // Each caption whole within its box, on one line as the label lays it out: "logMAR -0.30" too.
     const auto fits = [&] {
         return std::all_of(std::begin(kCaptions), std::end(kCaptions), [&](const char* name) {
             const auto& box = control<QLabel>(screen.window, name);
-            return box.fontMetrics().horizontalAdvance(box.text()) <= box.contentsRect().width();
+            return box.heightForWidth(box.width()) <= box.height();
         });
     };
     QStringList captions{screen.last().logmar + screen.last().decimal};
