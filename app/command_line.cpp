@@ -135,6 +135,12 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
                                      "With --screening: the lines from 1.0 down, as the school's manual "
                                      "allows: a passed line ends the test with its grade, a failed one moves "
                                      "to the next larger line.")));
+    const QCommandLineOption decimal(
+        u"decimal"_s, translated(QT_TRANSLATE_NOOP(
+                          "CommandLine",
+                          "The clinic's decimal chart: fourteen lines from decimal 0.1 to 2.0 (0.1, "
+                          "0.15, 0.2 .. 1.0, 1.2, 1.5, 2.0), the result in decimal acuity; the Landolt "
+                          "ring unless --optotype e is given. Also with --accuracy and --reliability.")));
     const QCommandLineOption mirror(
         u"mirror"_s, translated(QT_TRANSLATE_NOOP("CommandLine",
                                                   "The person reads the chart in a mirror: the answer keys "
@@ -146,7 +152,7 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
             "The optotype among four of its kind and size, left, right, above and below at a gap of half "
             "its side, each in its own direction (a crowded chart); only the middle one is answered. Also "
             "with --accuracy.")));
-    parser.addOptions({help, version, optotype, screening, descending, mirror, crowded});
+    parser.addOptions({help, version, optotype, screening, descending, decimal, mirror, crowded});
     add_accuracy_report_options(parser);
     add_reliability_report_options(parser);
 
@@ -174,16 +180,22 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
             usage(translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown optotype '%1': give e or landolt."))
                       .arg(optotype_name))};
     }
-    RunSetup run{.optotype = *chosen,
-                 .mirrored = parser.isSet(mirror),
-                 .crowding = parser.isSet(crowded) ? Crowding::crowded : Crowding::single};
+    if (parser.isSet(screening) && parser.isSet(decimal)) {
+        return {usage(translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "--screening and --decimal are two charts: give one of them.")))};
+    }
     if (parser.isSet(descending) && !parser.isSet(screening)) {
         return {usage(
             translated(QT_TRANSLATE_NOOP("CommandLine", "--descending is used with --screening only.")))};
     }
-    if (parser.isSet(screening)) {
-        run.chart = parser.isSet(descending) ? kSchoolScreeningTopDown : kSchoolScreening;
-        // The school's charts show the Landolt ring.
+    RunSetup run{.optotype = *chosen,
+                 .mirrored = parser.isSet(mirror),
+                 .crowding = parser.isSet(crowded) ? Crowding::crowded : Crowding::single};
+    if (parser.isSet(screening) || parser.isSet(decimal)) {
+        run.chart = parser.isSet(decimal)      ? kDecimalChart
+                    : parser.isSet(descending) ? kSchoolScreeningTopDown
+                                               : kSchoolScreening;
+        // The school's and the clinic's charts show the Landolt ring.
         if (!parser.isSet(optotype)) {
             run.optotype = Optotype::landolt_ring;
         }

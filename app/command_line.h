@@ -12,8 +12,9 @@ namespace tivorel {
 struct CommandLineRequest {
     // Set when the command line was answered on the terminal: the program ends with this status.
     std::optional<int> exit_status;
-    // What the windows show and how they measure (--optotype, --screening, --descending, --mirror),
-    // and the top screen's calibration at start (--distance, --vertical, --horizontal).
+    // What the windows show and how they measure (--optotype, --screening, --descending, --decimal,
+    // --mirror, --crowded), and the top screen's calibration at start (--distance, --vertical,
+    // --horizontal).
     RunSetup run{};
 };
 

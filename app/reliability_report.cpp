@@ -53,11 +53,11 @@ NumberOption lapse_option(std::string_view mark) {
             .arg(number_text(kLapseLimit, mark))};
 }
 
-// One observer for each line of the chart, from logMAR 1.0 down to 0.0.
-std::vector<ModelObserver> observers(double spread, double lapse) {
+// One observer for each line of the chart, at the line's logMAR, level 1 first.
+std::vector<ModelObserver> observers(ChartLines lines, double spread, double lapse) {
     std::vector<ModelObserver> each;
-    for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
-        each.push_back({logmar_value(level), spread, lapse});
+    for (Level level = kFirstLevel; level <= last_level(lines); ++level) {
+        each.push_back({line_logmar(lines, level), spread, lapse});
     }
     return each;
 }
@@ -92,15 +92,17 @@ void write_summary_table(std::ostream& out, const std::vector<Reliability>& rows
     }
 }
 
-// The chance of each result (headed by its logMAR value) for each threshold.
-void write_distribution_table(std::ostream& out, const std::vector<ModelObserver>& each) {
+// The chance of each result (headed by its logMAR value, with the decimals of the chart's
+// logMAR texts) for each threshold.
+void write_distribution_table(std::ostream& out, const Chart& chart, const std::vector<ModelObserver>& each) {
     std::vector<std::vector<ResultChance>> distributions;
     for (const ModelObserver& observer : each) {
-        distributions.push_back(result_distribution(chances_of(observer)));
+        distributions.push_back(result_distribution(chart, line_chances(observer, chart.lines)));
     }
+    const int decimals = chart.lines == ChartLines::decimal ? 2 : 1;
     std::vector<std::string> headings{"threshold"};
     for (const ResultChance& result : distributions.front()) {
-        headings.push_back(table_number(result.value.logmar, 1));
+        headings.push_back(table_number(result.value.logmar, decimals));
     }
     const std::vector<std::size_t> widths = widths_of(headings);
     write_table_line(out, headings, widths);
@@ -334,14 +336,14 @@ int run_reliability_report(const QCommandLineParser& parser, const Chart& chart,
         write_screening_sentences(out, chart, *spread, *lapse, mark);
         return 0;
     }
-    const std::vector<ModelObserver> each = observers(*spread, *lapse);
+    const std::vector<ModelObserver> each = observers(chart.lines, *spread, *lapse);
     if (parser.isSet(kDistribution)) {
-        write_distribution_table(out, each);
+        write_distribution_table(out, chart, each);
         return 0;
     }
     std::vector<Reliability> rows;
     for (const ModelObserver& observer : each) {
-        rows.push_back(reliability(observer));
+        rows.push_back(reliability(observer, chart));
     }
     write_summary_table(out, rows);
     write_sentences(out, rows, *spread, *lapse, mark);

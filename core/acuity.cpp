@@ -31,7 +31,8 @@ std::string format_fixed(double value, int decimals, std::string_view decimal_ma
         }
         text.resize(text.size() * 2);
     }
-    // Rounding may leave "-0.0" for a value just below zero; the chart has no negative values.
+    // Rounding may leave "-0.0" for a value just below zero, which is zero and has no sign. Other
+    // negative values keep the ASCII minus sign, as every number the program writes does.
     if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) {
         text.erase(0, 1);
     }

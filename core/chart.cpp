@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/decimal_chart.h"
 #include "core/screening.h"
 
 namespace tivorel {
@@ -14,7 +15,15 @@ double school_decimal(Level level) {
 }  // namespace
 
 Level last_level(ChartLines lines) {
-    return lines == ChartLines::school ? kSchoolLineCount : kLastLevel;
+    switch (lines) {
+        case ChartLines::school:
+            return kSchoolLineCount;
+        case ChartLines::decimal:
+            return kDecimalLineCount;
+        case ChartLines::logmar:
+            break;
+    }
+    return kLastLevel;
 }
 
 Level first_level(const Chart& chart) {
@@ -22,30 +31,50 @@ Level first_level(const Chart& chart) {
 }
 
 double line_logmar(ChartLines lines, Level level) {
-    if (lines == ChartLines::school) {
-        return -std::log10(school_decimal(level));
+    switch (lines) {
+        case ChartLines::school:
+            return -std::log10(school_decimal(level));
+        case ChartLines::decimal:
+            return decimal_line_logmar(level);
+        case ChartLines::logmar:
+            break;
     }
     return logmar_value(level);
 }
 
 std::string line_logmar_text(ChartLines lines, Level level, std::string_view decimal_mark) {
-    if (lines == ChartLines::school) {
-        // Two decimals tell the school's lines apart from the eleven (0.52 is not the 0.5 line).
-        return format_fixed(line_logmar(lines, level), 2, decimal_mark);
+    switch (lines) {
+        case ChartLines::school:
+            // Two decimals tell the school's lines apart from the eleven (0.52 is not the 0.5 line).
+            return format_fixed(line_logmar(lines, level), 2, decimal_mark);
+        case ChartLines::decimal:
+            return decimal_line_logmar_text(level, decimal_mark);
+        case ChartLines::logmar:
+            break;
     }
     return logmar_text(level, decimal_mark);
 }
 
 std::string line_decimal_text(ChartLines lines, Level level, std::string_view decimal_mark) {
-    if (lines == ChartLines::school) {
-        return format_fixed(school_decimal(level), 1, decimal_mark);
+    switch (lines) {
+        case ChartLines::school:
+            return format_fixed(school_decimal(level), 1, decimal_mark);
+        case ChartLines::decimal:
+            return decimal_line_text(level, decimal_mark);
+        case ChartLines::logmar:
+            break;
     }
     return decimal_text(level, decimal_mark);
 }
 
 std::string line_range_caption(ChartLines lines) {
-    if (lines == ChartLines::school) {
-        return "（小数視力 0.3・0.7・1.0）";
+    switch (lines) {
+        case ChartLines::school:
+            return "（小数視力 0.3・0.7・1.0）";
+        case ChartLines::decimal:
+            return "（小数視力 0.1 から 2.0 まで）";
+        case ChartLines::logmar:
+            break;
     }
     return "（logMAR 1.0 から 0.0 まで）";
 }
@@ -77,12 +106,15 @@ StaircaseStep answer_step(const Chart& chart, bool correct, Level level, Stairca
         case MeasurementRule::two_in_a_row:
             break;
     }
-    return correct ? seikai(level, counters) : fuseikai(level, counters);
+    return correct ? seikai(level, counters, last_level(chart.lines)) : fuseikai(level, counters);
 }
 
 ResultTexts chart_result_texts(const Chart& chart, const EndTest& end, std::string_view decimal_mark) {
     if (gives_grades(chart)) {
         return grade_texts(grade_of(end), decimal_mark);
+    }
+    if (chart.lines == ChartLines::decimal) {
+        return decimal_result_texts(end, decimal_mark);
     }
     return result_texts(end.level, end.ending, decimal_mark);
 }

@@ -11,8 +11,9 @@ namespace tivorel {
 
 // The lines a chart shows, level 1 the largest.
 enum class ChartLines {
-    logmar,  // the eleven logMAR lines, 1.0 down to 0.0
-    school,  // the school's three: decimal 0.3, 0.7 and 1.0
+    logmar,   // the eleven logMAR lines, 1.0 down to 0.0
+    school,   // the school's three: decimal 0.3, 0.7 and 1.0
+    decimal,  // the clinic's fourteen: decimal 0.1, 0.15, 0.2 .. 1.0, 1.2, 1.5, 2.0
 };
 
 // How a measurement decides a line.
@@ -35,6 +36,7 @@ struct Chart {
 inline constexpr Chart kLogmarChart{};
 inline constexpr Chart kSchoolScreening{ChartLines::school, MeasurementRule::three_of_four};
 inline constexpr Chart kSchoolScreeningTopDown{ChartLines::school, MeasurementRule::three_of_four_top_down};
+inline constexpr Chart kDecimalChart{ChartLines::decimal, MeasurementRule::two_in_a_row};
 
 Level last_level(ChartLines lines);
 // The line a test of the chart starts at.

@@ -200,11 +200,11 @@ std::vector<EndChance> end_distribution(const Chart& chart, std::span<const doub
     return ends;
 }
 
-std::vector<ResultChance> result_distribution(const CorrectChances& chances) {
+std::vector<ResultChance> result_distribution(const Chart& chart, std::span<const double> chances) {
     std::vector<ResultChance> results;
-    for (const EndChance& end : end_distribution(kLogmarChart, chances)) {
+    for (const EndChance& end : end_distribution(chart, chances)) {
         results.push_back(
-            {end.end, result_value(result_texts(end.end.level, end.end.ending).logmar), end.probability});
+            {end.end, result_value(chart_result_texts(chart, end.end).logmar), end.probability});
     }
     std::sort(results.begin(), results.end(),
               [](const ResultChance& a, const ResultChance& b) { return a.value.logmar > b.value.logmar; });
@@ -219,6 +219,10 @@ double chance_correct(const ModelObserver& observer, double logmar) {
     return kGuess + (1 - kGuess - observer.lapse) * seen;
 }
 
+std::vector<ResultChance> result_distribution(const CorrectChances& chances) {
+    return result_distribution(kLogmarChart, chances);
+}
+
 CorrectChances chances_of(const ModelObserver& observer) {
     CorrectChances chances{};
     for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
@@ -228,8 +232,16 @@ CorrectChances chances_of(const ModelObserver& observer) {
     return chances;
 }
 
-Reliability reliability(const ModelObserver& observer) {
-    const std::vector<ResultChance> results = result_distribution(chances_of(observer));
+std::vector<double> line_chances(const ModelObserver& observer, ChartLines lines) {
+    std::vector<double> chances;
+    for (Level level = kFirstLevel; level <= last_level(lines); ++level) {
+        chances.push_back(chance_correct(observer, line_logmar(lines, level)));
+    }
+    return chances;
+}
+
+Reliability reliability(const ModelObserver& observer, const Chart& chart) {
+    const std::vector<ResultChance> results = result_distribution(chart, line_chances(observer, chart.lines));
     Reliability row;
     row.threshold = observer.threshold;
     for (const ResultChance& result : results) {
@@ -252,13 +264,8 @@ Reliability reliability(const ModelObserver& observer) {
 namespace tivorel {
 
 GradeChances grade_chances(const Chart& chart, const ModelObserver& observer) {
-    std::array<double, kSchoolLineCount> chances{};
-    for (Level level = kFirstLevel; level <= kSchoolLineCount; ++level) {
-        chances[static_cast<std::size_t>(level - kFirstLevel)] =
-            chance_correct(observer, line_logmar(ChartLines::school, level));
-    }
     GradeChances grades{};
-    for (const EndChance& end : end_distribution(chart, chances)) {
+    for (const EndChance& end : end_distribution(chart, line_chances(observer, chart.lines))) {
         grades[static_cast<std::size_t>(grade_of(end.end))] += end.probability;
     }
     return grades;

@@ -15,8 +15,9 @@
 // agreement between two such results.
 namespace tivorel {
 
-// The number a logMAR result text stands for: the line passed. "logMAR 0.0以下" counts as 0.0;
-// "logMAR 1.0超", where no line was passed, as 1.1, one line beyond the chart. Both are beyond it.
+// The number a logMAR result text stands for: the line passed. "logMAR 0.0以下" counts as 0.0 (the
+// decimal chart's "logMAR -0.30以下" as -0.30); "logMAR 1.0超", where no line was passed, as 1.1,
+// one line beyond the chart. Both are beyond it.
 struct ResultValue {
     double logmar = 0;
     bool beyond_chart = false;
@@ -51,8 +52,10 @@ struct EndChance {
 std::vector<EndChance> end_distribution(const Chart& chart, std::span<const double> chances);
 
 // Every way a measurement started at level 1 can end, with its exact probability, when each answer
-// at a level is right with that level's chance whatever came before. The moves are the staircase's
-// own steps; the list runs from the worst result to the best.
+// at a level is right with that level's chance whatever came before. The moves are the chart's own
+// steps and the value is read from its logMAR result text; the list runs from the worst result to
+// the best. The logMAR chart's unless told.
+std::vector<ResultChance> result_distribution(const Chart& chart, std::span<const double> chances);
 std::vector<ResultChance> result_distribution(const CorrectChances& chances);
 
 // A person with a psychometric function: the chance of a right answer at the line of logMAR x is
@@ -73,6 +76,8 @@ inline constexpr double kDefaultLapse = 0.01;
 
 double chance_correct(const ModelObserver& observer, double logmar);
 CorrectChances chances_of(const ModelObserver& observer);
+// The chance at each of the chart's lines, level 1 first.
+std::vector<double> line_chances(const ModelObserver& observer, ChartLines lines);
 
 // How one measurement's result spreads around the observer's threshold.
 struct Reliability {
@@ -85,7 +90,8 @@ struct Reliability {
     double beyond = 0;      // the share of results beyond the chart
 };
 
-Reliability reliability(const ModelObserver& observer);
+// A measurement of the chart, the logMAR chart's unless told.
+Reliability reliability(const ModelObserver& observer, const Chart& chart = kLogmarChart);
 
 // The chance of each grade of the school's screening by the chart's rule, A first, for a model
 // observer.

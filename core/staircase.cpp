@@ -26,11 +26,11 @@ Overloaded(Actions...) -> Overloaded<Actions...>;
 
 }  // namespace
 
-StaircaseStep seikai(Level level, StaircaseCounters& counters) {
+StaircaseStep seikai(Level level, StaircaseCounters& counters, Level last) {
     if (count_answer(counters.seikaisu, counters.fuseikaisu) != kAnswersToSettle) {
         return PresentAgain{};
     }
-    if (level == kLastLevel) {
+    if (level == last) {
         return EndTest{level, TestEnding::two_correct};
     }
     // Resetting before the presentation instead of after it changes nothing: hyoji reads no counter.

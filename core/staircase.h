@@ -40,8 +40,9 @@ struct EndTest {
 using StaircaseStep = std::variant<PresentAgain, RaiseLevel, LowerLevel, EndTest>;
 
 // The correct-answer and wrong-answer steps, decided from the level and the counters alone. They
-// also hold in the result state, where a tick that was already pending still counts.
-StaircaseStep seikai(Level level, StaircaseCounters& counters);
+// also hold in the result state, where a tick that was already pending still counts. Two right at
+// the chart's last line end the test.
+StaircaseStep seikai(Level level, StaircaseCounters& counters, Level last = kLastLevel);
 StaircaseStep fuseikai(Level level, StaircaseCounters& counters);
 
 // Form4's answer pad: Command4 .. Command7 test Image1(0) .. Image1(3); Command8 is "？".

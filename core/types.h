@@ -4,7 +4,8 @@
 
 namespace tivorel {
 
-// Chart line 1..11: 1 is the largest optotype (logMAR 1.0), 11 the smallest (logMAR 0.0).
+// Chart line 1..11: 1 is the largest optotype (logMAR 1.0), 11 the smallest (logMAR 0.0). Other
+// charts count their own lines from 1 up to their last_level.
 using Level = std::int16_t;
 inline constexpr Level kFirstLevel = 1;
 inline constexpr Level kLastLevel = 11;

@@ -245,4 +245,17 @@ void use_designed_control_style() {
     QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
+void hold_text(QLabel& label, const QRect& designed) {
+    // Asked of the label's own layout, which breaks a line sooner than the text's advance says. It
+    // widens only as far as that makes the text shorter: a line taller than the box stays as it is.
+    QRect box = designed;
+    if (label.heightForWidth(box.width()) > box.height()) {
+        const int shortest = std::max(box.height(), label.heightForWidth(designed.right() + 1));
+        while (label.heightForWidth(box.width()) > shortest && box.left() > 0) {
+            box.setLeft(box.left() - 1);
+        }
+    }
+    label.setGeometry(box);
+}
+
 }  // namespace tivorel

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -69,6 +70,10 @@ Widget& control(const QWidget& window, std::string_view name) {
     }
     return *widget;
 }
+
+// Gives the label its designed box, or one widened to the left, where the design leaves room, when
+// its text would not fit ("logMAR -0.30以下"): a result or caption cut short would be misread.
+void hold_text(QLabel& label, const QRect& designed);
 
 // Buttons and text fields lie above labels, shapes and images, whatever the order they were made in.
 void keep_inputs_on_top(QWidget& window);

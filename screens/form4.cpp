@@ -158,6 +158,7 @@ Form4::Form4(Form4Fields& fields, const ModeContext& context)
 
     remeasure_ = &control<QPushButton>(*this, "Command9");
     logmar_result_ = &control<QLabel>(*this, "Label4");
+    logmar_result_place_ = logmar_result_->geometry();
     decimal_result_ = &control<QLabel>(*this, "Label5");
     for (std::size_t i = 0; i < sentence_words_.size(); ++i) {
         sentence_words_[i] = &control<QLabel>(*this, "Label3(" + std::to_string(i) + ")");
@@ -214,6 +215,7 @@ void Form4::show_result(const ResultTexts& texts) {
     }
     distance_->show();
     logmar_result_->setText(to_qstring(texts.logmar));
+    hold_text(*logmar_result_, logmar_result_place_);
     logmar_result_->show();
     decimal_result_->setText(to_qstring(texts.decimal));
     decimal_result_->show();

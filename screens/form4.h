@@ -69,6 +69,7 @@ private:
     std::array<QLabel*, 4> sentence_words_{};       // Label3(0) .. Label3(3)
     QLineEdit* distance_ = nullptr;                 // Text1
     QLabel* logmar_result_ = nullptr;               // Label4
+    QRect logmar_result_place_;                     // Label4 as designed
     QLabel* decimal_result_ = nullptr;              // Label5
 };
 

@@ -116,7 +116,11 @@ FlankerImages make_flanker_images(QWidget& window, const TwipsRect& designed, co
 
 ModeScreenPresentation::ModeScreenPresentation(const PresentationControls& controls,
                                                const ModeContext& context)
-    : controls_(controls), context_(context), designed_distance_font_(controls.distance->font()) {}
+    : controls_(controls), context_(context), designed_distance_font_(controls.distance->font()) {
+    if (has_level_captions()) {
+        designed_captions_ = {controls.logmar_caption->geometry(), controls.decimal_caption->geometry()};
+    }
+}
 
 Level ModeScreenPresentation::level() const {
     return static_cast<Level>(controls_.level->value());
@@ -163,7 +167,15 @@ bool ModeScreenPresentation::has_level_captions() const {
 }
 
 void ModeScreenPresentation::set_level_caption(LevelCaption which, const std::string& text) {
-    caption(which).setText(to_qstring(text));
+    const QString shown = to_qstring(text);
+    QLabel& label = caption(which);
+    label.setText(shown);
+    // Measured only when the text changes, as for the distance.
+    const auto index = static_cast<std::size_t>(which);
+    if (shown != held_captions_[index]) {
+        hold_text(label, designed_captions_[index]);
+        held_captions_[index] = shown;
+    }
 }
 
 void ModeScreenPresentation::show_level_caption(LevelCaption which) {

@@ -81,7 +81,9 @@ private:
     PresentationControls controls_;
     ModeContext context_;
     QFont designed_distance_font_;
-    QString fitted_distance_;  // the distance text the field's font was last fitted to
+    QString fitted_distance_;                 // the distance text the field's font was last fitted to
+    std::array<QRect, 2> designed_captions_;  // the logMAR caption's and the decimal one's
+    std::array<QString, 2> held_captions_;    // the texts their boxes were last fitted to
 };
 
 }  // namespace tivorel

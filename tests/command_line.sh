@@ -153,4 +153,19 @@ check "crowded accuracy notes the spacing" 0 out '^Crowded \(字づまり\): fou
   '^字づまり：同じ大きさの視標 4 つを上下左右に、視標の幅の半分（線幅 2[.,]5 本分）のすき間' \
   -- --accuracy --crowded --optotype landolt --distance 500 --vertical 61 --horizontal 61
 
+check "help names the decimal chart" 0 out '^ +--decimal +The clinic.s decimal chart: fourteen lines from' \
+  '^ +--decimal +眼科の小数視力表です。段階は次の 14 段階です。$' -- --help
+check "decimal chart with a value" 2 err "Unexpected value after '--decimal'\." \
+  "「--decimal」には値を付けられません。" -- --decimal=2.0
+check "decimal chart with the screening" 2 err '^tivorel: --screening and --decimal are two charts: give one of them\.$' \
+  '^tivorel: --screening と --decimal は別の視力表です。どちらか一方を指定してください。$' -- --decimal --screening
+check "screening with the decimal chart, with a report" 2 err '^tivorel: --screening and --decimal are two charts' \
+  '^tivorel: --screening と --decimal は別の視力表です。' -- --reliability --screening --decimal
+check "decimal chart's chain" 0 out '^ +-0\.301 +-0\.260 +0\.041 ' '^ +-0\.301 +-0\.260 +0\.041 ' \
+  -- --reliability --decimal
+check "decimal chart's result distribution" 0 out '^threshold +1\.10 +1\.00 +0\.82 .* -0\.18 +-0\.30$' \
+  '^threshold +1\.10 +1\.00 +0\.82 .* -0\.18 +-0\.30$' -- --reliability --decimal --distribution
+check "decimal chart's rows for the accuracy report" 0 out '^ +14 +-0[.,]30 +2[.,]0 ' '^ +14 +-0[.,]30 +2[.,]0 ' \
+  -- --accuracy --decimal --distance 500 --vertical 61 --horizontal 61
+
 [ "$failures" -eq 0 ]

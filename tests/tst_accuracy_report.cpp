@@ -100,6 +100,46 @@ const QString kSchoolRingReport = QStringLiteral(
     "within 5 % however the pixels fall, from 1579 cm on.\n"
     "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): 1.\n");
 
+// The decimal chart's fourteen lines at 500 cm with the ring, checked by hand: 0.1 is
+// 3780 × 69/61 twips, 285.05 pixels, its gap 57.01; 2.0 is 14.25 pixels, drawn 14 with a gap of 2
+// against 2.85 (29.8 % off): at 5 m on this screen only the lines to 0.5 are within 5 %, not 0.4.
+const QString kDecimalRingReport = QStringLiteral(
+    "level  logMAR  decimal  width_px  drawn_width  drawn_height  narrowest_gap  widest_gap  gap_error_%  "
+    "within_5%  iso8596_error_%\n"
+    "    1    1.00      0.1    285.05          285           285             57          57          0.0     "
+    "    ok  2.6\n"
+    "    2    0.82     0.15    190.03          190           190             38          38          0.0     "
+    "    ok  2.6\n"
+    "    3    0.70      0.2    142.52          143           143             29          29          1.7     "
+    "    ok  4.4\n"
+    "    4    0.52      0.3     95.02           95            95             19          19          0.0     "
+    "    ok  2.6\n"
+    "    5    0.40      0.4     71.26           71            71             15          15          5.2     "
+    "  over  8.0\n"
+    "    6    0.30      0.5     57.01           57            57             11          11          3.5     "
+    "    ok  1.0\n"
+    "    7    0.22      0.6     47.51           48            48             10          10          5.2     "
+    "  over  8.0\n"
+    "    8    0.15      0.7     40.72           41            41              9           9         10.5     "
+    "  over  13.4\n"
+    "    9    0.10      0.8     35.63           36            36              8           8         12.3     "
+    "  over  15.2\n"
+    "   10    0.05      0.9     31.67           32            32              6           6          5.3     "
+    "  over  2.8\n"
+    "   11    0.00      1.0     28.50           29            29              5           5         12.3     "
+    "  over  10.0\n"
+    "   12   -0.08      1.2     23.75           24            24              4           4         15.8     "
+    "  over  13.6\n"
+    "   13   -0.18      1.5     19.00           19            19              3           3         21.1     "
+    "  over  19.0\n"
+    "   14   -0.30      2.0     14.25           14            14              2           2         29.8     "
+    "  over  28.0\n"
+    "Smallest level drawn within 5 %: 6 (logMAR 0.30, decimal acuity 0.5); larger levels over 5 %: 5.\n"
+    "Every gap of every level is at least 10 device pixels wide from 1755 cm on; at least 18 wide, and so "
+    "within 5 % however the pixels fall, from 3158 cm on.\n"
+    "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): 1, 2, 3, 4, 6, "
+    "and 10.\n");
+
 }  // namespace
 
 class TestAccuracyReport : public QObject {
@@ -118,6 +158,7 @@ private slots:
     void levelsWithinTheStandardsAngle();
     void landoltRing();
     void schoolScreeningLines();
+    void decimalChartLines();
 };
 
 void TestAccuracyReport::initialCalibration() {
@@ -370,6 +411,21 @@ void TestAccuracyReport::schoolScreeningLines() {
     QCOMPARE(e.status, 0);
     QVERIFY(e.out.startsWith(kSchoolRingReport.section(u'\n', 0, 0).replace(u"gap"_s, u"band"_s)));
     QCOMPARE(e.out.count(u'\n'), kSchoolRingReport.count(u'\n'));
+}
+
+// --decimal gives the rows of the clinic's fourteen lines, with the ring unless the E is named.
+void TestAccuracyReport::decimalChartLines() {
+    const QStringList at_5_m =
+        report_arguments(QStringLiteral("500"), QStringLiteral("61"), QStringLiteral("61")) +
+        QStringList{u"--decimal"_s};
+    const Run run = tivorel(at_5_m);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.out, kDecimalRingReport);
+    const Run e = tivorel(at_5_m + QStringList{u"--optotype"_s, u"e"_s});
+    QCOMPARE(e.status, 0);
+    QVERIFY(e.out.startsWith(kDecimalRingReport.section(u'\n', 0, 0).replace(u"gap"_s, u"band"_s)));
+    QCOMPARE(e.out.count(u'\n'), kDecimalRingReport.count(u'\n'));
 }
 
 }  // namespace tivorel::testing

@@ -15,11 +15,13 @@ char* toString(const RunSetup& run) {
     const QByteArray chart = run.chart == kLogmarChart              ? "logMAR chart"
                              : run.chart == kSchoolScreening        ? "school screening"
                              : run.chart == kSchoolScreeningTopDown ? "school screening from 1.0 down"
+                             : run.chart == kDecimalChart           ? "decimal chart"
                                                                     : "another chart";
     const CalibrationTexts& typed = run.calibration;
     const QByteArray calibration = QByteArray::fromStdString(
         ", calibration \"" + typed.distance + "\" \"" + typed.vertical + "\" \"" + typed.horizontal + "\"");
-    return qstrdup(optotype + ", " + chart + (run.mirrored ? ", mirrored" : "") + calibration);
+    return qstrdup(optotype + ", " + chart + (run.mirrored ? ", mirrored" : "") +
+                   (run.crowding == Crowding::crowded ? ", crowded" : "") + calibration);
 }
 
 // What the command line makes of the run's value, read without a display: each option alone and
@@ -48,9 +50,16 @@ const RunOption kRunOptions[] = {
          run.chart = kSchoolScreeningTopDown;
          run.optotype = Optotype::landolt_ring;
      }},
+    {u"--decimal"_s,
+     [](RunSetup& run) {
+         run.chart = kDecimalChart;
+         run.optotype = Optotype::landolt_ring;
+     },
+     {u"--screening"_s, u"--screening --descending"_s}},
     {u"--optotype e"_s, [](RunSetup& run) { run.optotype = Optotype::tumbling_e; }},
     {u"--optotype landolt"_s, [](RunSetup& run) { run.optotype = Optotype::landolt_ring; }},
     {u"--mirror"_s, [](RunSetup& run) { run.mirrored = true; }},
+    {u"--crowded"_s, [](RunSetup& run) { run.crowding = Crowding::crowded; }},
     {u"--distance 500"_s, [](RunSetup& run) { run.calibration.distance = "500"; }},
     {u"--vertical 58.5"_s, [](RunSetup& run) { run.calibration.vertical = "58.5"; }},
     {u"--horizontal 57"_s, [](RunSetup& run) { run.calibration.horizontal = "57"; }},

@@ -90,6 +90,7 @@ private slots:
     void stepButtons();
     void tenStepsSmallerReachLogmarZero();
     void screeningStepsAmongTheSchoolsThreeLines();
+    void decimalChartStepsAmongItsFourteenLines();
     void visibleImageHasTheGeometryOfItsLevel_data();
     void visibleImageHasTheGeometryOfItsLevel();
     void typingIntoTheDistanceChangesNothing();
@@ -267,6 +268,45 @@ void TestForm2::screeningStepsAmongTheSchoolsThreeLines() {
     QCOMPARE(sides, (QList<float>{1260, 540, 378, 378, 540, 1260, 1260}));
     // Two presentations at each step, one at each stop.
     QCOMPARE(screen.shown.size(), std::size_t{1 + 2 + 2 + 1 + 2 + 2 + 1});
+    QVERIFY(one_new_e_each_time(screen.shown));
+}
+
+// The note of the lines and the line's two captions.
+constexpr const char* kCaptions[] = {"Label3", "Label7", "Label11"};
+
+// The decimal chart: "V" steps from 0.1 to 2.0 in its fourteen lines, each at its own true size, and
+// stops there; its captions and note name the decimal values.
+void TestForm2::decimalChartStepsAmongItsFourteenLines() {
+    Form2Fields fields;
+    ManualScreen screen(fields, {.calibration = {"500", "69", "69"}, .run = {.chart = kDecimalChart}});
+    QVERIFY(screen.open());
+    QCOMPARE(control<QLabel>(screen.window, "Label3").text(), u"（小数視力 0.1 から 2.0 まで）"_s);
+    // Each caption whole within its box, on one line as the label lays it out: "logMAR -0.30" too.
+    const auto fits = [&] {
+        return std::all_of(std::begin(kCaptions), std::end(kCaptions), [&](const char* name) {
+            const auto& box = control<QLabel>(screen.window, name);
+            return box.heightForWidth(box.width()) <= box.height();
+        });
+    };
+    QStringList captions{screen.last().logmar + screen.last().decimal};
+    QList<float> sides{screen.last().geometry.width};
+    QVERIFY(fits());
+    for (int step = 0; step < 14; ++step) {
+        QVERIFY(screen.click("Command6"));
+        captions << screen.last().logmar + screen.last().decimal;
+        sides << screen.last().geometry.width;
+        QVERIFY2(fits(), qPrintable(captions.constLast()));
+    }
+    QCOMPARE(screen.level(), 14);
+    QCOMPARE(captions.constFirst(), u"logMAR 1.00（小数視力 0.1）"_s);
+    QCOMPARE(captions.at(10), u"logMAR 0.00（小数視力 1.0）"_s);
+    QCOMPARE(captions.at(11), u"logMAR -0.08（小数視力 1.2）"_s);
+    QCOMPARE(captions.at(12), u"logMAR -0.18（小数視力 1.5）"_s);
+    QCOMPARE(captions.at(13), u"logMAR -0.30（小数視力 2.0）"_s);
+    QCOMPARE(captions.constLast(), captions.at(13));
+    // 3780 twips ÷ (10 × decimal) at the reference calibration.
+    QCOMPARE(sides,
+             (QList<float>{3780, 2520, 1890, 1260, 945, 756, 630, 540, 472.5, 420, 378, 315, 252, 189, 189}));
     QVERIFY(one_new_e_each_time(screen.shown));
 }
 

@@ -135,6 +135,8 @@ private slots:
     void topDownScreeningEndsInEachGrade();
     void screeningShowsEachDirectionOnceALine_data();
     void screeningShowsEachDirectionOnceALine();
+    void decimalChartEndsInItsResults_data();
+    void decimalChartEndsInItsResults();
     void distanceDisplayIsRefreshedByEveryPresentation();
     void resultReadsALongDistanceFromItsFirstDigit_data();
     void resultReadsALongDistanceFromItsFirstDigit();
@@ -651,6 +653,44 @@ void TestForm4::screeningShowsEachDirectionOnceALine() {
         lines.back() << shown_image(form4);
     }
     QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QList<int>& line) { return line.size() == 4; }));
+}
+
+void TestForm4::decimalChartEndsInItsResults_data() {
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("logmar");
+    QTest::addColumn<QString>("decimal");
+    QTest::newRow("2.0 passed") << u"C"_s.repeated(28) << 14 << u"logMAR -0.30以下"_s
+                                << u"小数視力 2.0以上"_s;
+    QTest::newRow("2.0 failed") << u"C"_s.repeated(26) + u"CWW"_s << 14 << u"logMAR -0.18"_s
+                                << u"（小数視力 1.5）"_s;
+    QTest::newRow("1.5 failed") << u"C"_s.repeated(24) + u"??"_s << 13 << u"logMAR -0.08"_s
+                                << u"（小数視力 1.2）"_s;
+    QTest::newRow("0.2 failed") << u"CCCCWW"_s << 3 << u"logMAR 0.82"_s << u"（小数視力 0.15）"_s;
+    QTest::newRow("0.1 failed") << u"W?"_s << 1 << u"logMAR 1.0超"_s << u"小数視力 0.1未満"_s;
+}
+
+// The decimal chart's results in the result sentence, each on one line of its box as the label lays it
+// out.
+void TestForm4::decimalChartEndsInItsResults() {
+    QFETCH(QString, answers);
+    QFETCH(int, level);
+    QFETCH(QString, logmar);
+    QFETCH(QString, decimal);
+    Form4Run run;
+    run.chart = kDecimalChart;
+    OpenForm4 form4(run);
+    QVERIFY(answer(run, form4, answers.chopped(1)));
+    QVERIFY(in_test_state(form4));
+    QVERIFY(answer(run, form4, answers.right(1)));
+    QVERIFY(in_result_state(form4));
+    QCOMPARE(tivorel::testing::level(form4), level);
+    QCOMPARE(text_of(form4, "Label4"), logmar);
+    QCOMPARE(text_of(form4, "Label5"), decimal);
+    for (const char* name : {"Label4", "Label5"}) {
+        const auto& box = control<QLabel>(form4, name);
+        QVERIFY2(box.heightForWidth(box.width()) <= box.height(), name);
+    }
 }
 
 void TestForm4::distanceDisplayIsRefreshedByEveryPresentation() {

@@ -24,7 +24,7 @@ constexpr QPoint kFigureCentre{380, 340};
 constexpr int kSearchReach = 130;  // pixels around the centre; level 1 is 171 wide
 
 // Widths in pixels at 300 cm and 61 mm: logMAR 1.0 (0.10), its level 2 (0.13), the school's 0.3
-// and 0.7.
+// and 0.7, the decimal chart's 0.15.
 constexpr int kLevel1 = 171;
 constexpr int kLevel2 = 132;
 constexpr int kSchool03 = 57;
@@ -33,6 +33,7 @@ constexpr int kSchool10 = 17;
 // The same two at 500 cm, as --distance 500 fills the top screen's field.
 constexpr int kSchool03At500 = 95;
 constexpr int kSchool07At500 = 40;
+constexpr int kDecimal015 = 114;
 // The ring's round edge shades its outermost pixels.
 constexpr int kSlack = 3;
 
@@ -165,6 +166,9 @@ private slots:
         QTest::newRow("--screening") << QStringList{u"--screening"_s} << int(Shape::ring) << kSchool03;
         QTest::newRow("--screening --optotype e")
             << QStringList{u"--screening"_s, u"--optotype"_s, u"e"_s} << int(Shape::e) << kSchool03;
+        QTest::newRow("--decimal") << QStringList{u"--decimal"_s} << int(Shape::ring) << kLevel1;
+        QTest::newRow("--decimal --optotype e")
+            << QStringList{u"--decimal"_s, u"--optotype"_s, u"e"_s} << int(Shape::e) << kLevel1;
     }
 
     void manualModeShowsTheChosenFigureAndLines() {
@@ -229,6 +233,8 @@ private slots:
         // Only the middle figure is answered, whatever the flankers show.
         QTest::newRow("--crowded --mirror")
             << mirror + QStringList{u"--crowded"_s} << true << false << 2 << kLevel1 << kLevel2;
+        QTest::newRow("--decimal, two right from 0.1 to 0.15")
+            << QStringList{u"--decimal"_s} << false << false << 2 << kLevel1 << kDecimal015;
     }
 
     void keysAnswerByTheChosenRuleAndMirror() {

@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include <QTest>
 
 #include <algorithm>
@@ -89,6 +91,7 @@ private slots:
     void screeningReferralMatchesTheClosedForm_data();
     void screeningReferralMatchesTheClosedForm();
     void screeningReferralSentences();
+    void decimalChartTableAndDistribution();
 };
 
 void TestReliabilityReport::defaultsGiveTheTableAndWhatItMeans() {
@@ -339,6 +342,50 @@ void TestReliabilityReport::screeningReferralSentences() {
         u"time (the first row); from 0.3 up such a child would have to guess all three lines right."_s));
     QVERIFY(std::none_of(english.begin(), english.end(),
                          [](const QString& line) { return line.startsWith(u"From 1.0 down"_s); }));
+}
+
+// The decimal chart: one observer at each of its fourteen lines, the results read as its logMAR
+// texts; far fewer results beyond the chart than on the eleven lines, but most observers at 2.0
+// pass it.
+const QString kDecimalTable = QStringLiteral(
+    "threshold    mean    bias      sd  limits_one  limits_two  beyond\n"
+    "    1.000   1.009   0.009   0.087       0.242       0.171  0.306\n"
+    "    0.824   0.854   0.030   0.113       0.312       0.221  0.002\n"
+    "    0.699   0.718   0.019   0.097       0.269       0.190  0.000\n"
+    "    0.523   0.556   0.033   0.108       0.300       0.212  0.000\n"
+    "    0.398   0.419   0.021   0.088       0.244       0.173  0.000\n"
+    "    0.301   0.316   0.015   0.081       0.224       0.158  0.000\n"
+    "    0.222   0.233   0.011   0.075       0.207       0.147  0.000\n"
+    "    0.155   0.165   0.010   0.069       0.192       0.136  0.000\n"
+    "    0.097   0.109   0.012   0.067       0.186       0.131  0.000\n"
+    "    0.046   0.058   0.013   0.070       0.193       0.136  0.001\n"
+    "    0.000   0.012   0.012   0.074       0.205       0.145  0.004\n"
+    "   -0.079  -0.068   0.011   0.081       0.225       0.159  0.025\n"
+    "   -0.176  -0.160   0.016   0.083       0.229       0.162  0.140\n"
+    "   -0.301  -0.260   0.041   0.070       0.194       0.137  0.685\n");
+
+void TestReliabilityReport::decimalChartTableAndDistribution() {
+    const Run run = tivorel({kReliability, u"--decimal"_s});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.out.startsWith(kDecimalTable), qPrintable(run.out));
+    // The same four sentences as for the eleven lines.
+    QCOMPARE(run.out.count(u'\n'), kDecimalTable.count(u'\n') + 4);
+
+    const Run distribution = tivorel({kReliability, u"--decimal"_s, u"--distribution"_s});
+    QCOMPARE(distribution.status, 0);
+    const QStringList lines = distribution.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines[0].split(u' ', Qt::SkipEmptyParts),
+             QStringList({u"threshold"_s, u"1.10"_s, u"1.00"_s, u"0.82"_s, u"0.70"_s, u"0.52"_s, u"0.40"_s,
+                          u"0.30"_s, u"0.22"_s, u"0.15"_s, u"0.10"_s, u"0.05"_s, u"0.00"_s, u"-0.08"_s,
+                          u"-0.18"_s, u"-0.30"_s}));
+    for (int row = 1; row < lines.size(); ++row) {
+        const QList<double> numbers = numbers_of(lines[row]);
+        QCOMPARE(numbers.size(), 16);
+        QVERIFY2(qAbs(std::accumulate(numbers.begin() + 1, numbers.end(), 0.0) - 1) <= 15 * 0.00005,
+                 qPrintable(lines[row]));
+    }
 }
 
 }  // namespace tivorel::testing

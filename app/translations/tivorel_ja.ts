@@ -155,6 +155,18 @@ landolt はランドルト環です。
 --accuracy、--reliability と一緒にも使えます。</translation>
     </message>
     <message>
+        <source>The clinic&apos;s decimal chart: fourteen lines from decimal 0.1 to 2.0 (0.1, 0.15, 0.2 .. 1.0, 1.2, 1.5, 2.0), the result in decimal acuity; the Landolt ring unless --optotype e is given. Also with --accuracy and --reliability.</source>
+        <translation>眼科の小数視力表です。段階は次の 14 段階です。
+小数視力 0.1・0.15・0.2～1.0・1.2・1.5・2.0
+結果は小数視力で示します。
+--optotype e を付けなければランドルト環です。
+--accuracy、--reliability と一緒にも使えます。</translation>
+    </message>
+    <message>
+        <source>--screening and --decimal are two charts: give one of them.</source>
+        <translation>--screening と --decimal は別の視力表です。どちらか一方を指定してください。</translation>
+    </message>
+    <message>
         <source>The person reads the chart in a mirror: the answer keys ← and → (and the number pad&apos;s 4 and 6) change places.</source>
         <translation>被検者が鏡に映った視標を見るときに使います。
 答えのキー ← と →（テンキーの 4 と 6）が

@@ -373,6 +373,10 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
         QFileInfo(menu_entry).dir().filePath(u"Tivorel 視力表（学校の 370 方式）.lnk"_s);
     QVERIFY2(QFile::exists(screening_entry), qPrintable(screening_entry));
     QVERIFY(shortcutGives(screening_entry, u"--screening"_s));
+    const QString decimal_entry =
+        QFileInfo(menu_entry).dir().filePath(u"Tivorel 視力表（小数視力 0.1〜2.0）.lnk"_s);
+    QVERIFY2(QFile::exists(decimal_entry), qPrintable(decimal_entry));
+    QVERIFY(shortcutGives(decimal_entry, u"--decimal --subpixel"_s));
 
     const std::unique_ptr<RunningProgram> started = startUnderWine(installed.filePath(u"tivorel.exe"_s));
     QVERIFY(started);
@@ -405,6 +409,7 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     QVERIFY(!QFile::exists(menu_entry));
     QVERIFY(!QFile::exists(ring_entry));
     QVERIFY(!QFile::exists(screening_entry));
+    QVERIFY(!QFile::exists(decimal_entry));
 }
 
 // From across the room, with no pointer: a presenter's Page Down and Page Up step the manual mode,
