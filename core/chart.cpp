@@ -60,4 +60,11 @@ ResultTexts chart_result_texts(const Chart& chart, const EndTest& end, std::stri
     return result_texts(end.level, end.ending, decimal_mark);
 }
 
+std::string chart_result_value(const Chart& chart, const EndTest& end, std::string_view decimal_mark) {
+    if (chart.rule == MeasurementRule::three_of_four) {
+        return grade_letter(grade_of(end));
+    }
+    return decimal_result(end.level, end.ending, decimal_mark);
+}
+
 }  // namespace tivorel
