@@ -1,10 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QString>
 
 #include "assets/figure.h"
 #include "core/calibration.h"
 #include "core/chart.h"
+#include "desktop/record_files.h"
 #include "desktop/seams.h"
 
 namespace tivorel {
@@ -15,6 +21,13 @@ enum class ModeScreen {
     measurement,  // Form4
 };
 
+// The class list a run keeps its results in (--record).
+struct RecordSetup {
+    QString file;  // empty until the desktop's file dialog has asked for it
+    // The list as read before any window opened; nothing until the file is chosen.
+    std::shared_ptr<const OpenedSheet> opened{};
+};
+
 // What a run shows and how it measures, read once from the command line; the windows take their
 // figures, lines, rule and keys from it and hold no choice of their own.
 struct RunSetup {
@@ -22,6 +35,15 @@ struct RunSetup {
     Chart chart = kLogmarChart;
     // The person reads the chart in a mirror: the answer keys for left and right change places.
     bool mirrored = false;
+    std::optional<RecordSetup> records{};
+};
+
+// A measurement's result as the measurement screen shows it.
+struct MeasuredResult {
+    EndTest end;
+    ResultTexts texts;
+    std::string distance;  // Text1 as typed
+    std::string decimal_mark;
 };
 
 // What a mode screen uses from outside itself. A test can build one to open a mode screen alone.
@@ -32,6 +54,8 @@ struct ModeContext {
     // END: the program ends at once.
     std::function<void()> end_program;
     RunSetup run{};
+    // Takes each result before the screen shows it; empty when the run keeps no records.
+    std::function<void(const MeasuredResult&)> measured{};
 };
 
 }  // namespace tivorel
