@@ -1,5 +1,7 @@
 #include "screens/records_window.h"
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QScreen>
@@ -16,6 +18,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kWidth = 560;
+constexpr int kNarrowest = 360;
 constexpr int kLabelColumns = 2;
 const QColor kCurrentCell(255, 255, 192);  // the yellow of "再測定"
 
@@ -68,9 +71,14 @@ void RecordsWindow::show_beside(const QWidget& top_screen) {
     const QRect frame = top_screen.frameGeometry();
     const QScreen* monitor = top_screen.screen();
     const QRect area = monitor != nullptr ? monitor->availableGeometry() : frame;
-    resize(kWidth, std::min(frame.height(), area.height()));
     const int right_room = area.right() - frame.right();
-    const int x = right_room >= kWidth ? frame.right() + 1 : std::max(area.left(), area.right() - kWidth + 1);
+    const int left_room = frame.left() - area.left();
+    // On the roomier side, as wide as the room there; at the monitor's edge over the top screen's
+    // side, away from its buttons, when the room is narrower still.
+    const int width = std::clamp(std::max(right_room, left_room), kNarrowest, kWidth);
+    const int x = right_room >= left_room ? std::min(frame.right() + 1, area.right() - width + 1)
+                                          : std::max(frame.left() - width, area.left());
+    resize(width, std::min(frame.height(), area.height()));
     move(x, std::max(area.top(), frame.top()));
     show();
 }
