@@ -135,6 +135,8 @@ SaveOutcome save_records(RecordDisk& disk, const RecordPaths& paths, const std::
     } else {
         QString copy_error;
         for (const QString& copy : {paths.copy, paths.documents_copy}) {
+            // A new user's documents folder may not have been made yet.
+            QDir().mkpath(QFileInfo(copy).path());
             if (disk.replace(copy, bytes, copy_error)) {
                 outcome.copy_written = copy;
                 break;

@@ -34,7 +34,8 @@ bool write_file(const QString& path, const QByteArray& bytes) {
 
 // The result sentence's box on the screen.
 bool result_shown(const RunningProgram& program) {
-    const QImage look = QGuiApplication::primaryScreen()->grabWindow(program.window().toULongLong()).toImage();
+    const QImage look =
+        QGuiApplication::primaryScreen()->grabWindow(program.window().toULongLong()).toImage();
     // Inside the box, clear of its border and its words.
     const QPoint inside = pixels(form4::kResultBox).topLeft() + QPoint(4, 4);
     return look.valid(inside) && look.pixel(inside) == kResultBoxColour;
@@ -49,7 +50,8 @@ struct RecordingProgram {
         : program(QStringList{QString::fromUtf8(TIVOREL_PROGRAM), u"--record"_s, sheet} + options,
                   {{u"PULSE_SERVER"_s, u"unix:/nowhere"_s}}) {
         const QString records_title = u"記録 — "_s + QFileInfo(sheet).fileName();
-        opened = program.started() && program.waitForWindow(records_title) && program.waitForWindow(u"Form1"_s);
+        opened =
+            program.started() && program.waitForWindow(records_title) && program.waitForWindow(u"Form1"_s);
         if (opened) {
             program.click(form1::kMeasurementMode);
             opened = program.waitForWindow(u"Form4"_s);
@@ -74,9 +76,7 @@ struct RecordingProgram {
         return measure();
     }
 
-    void kill() {
-        ::kill(static_cast<pid_t>(program.processId()), SIGKILL);
-    }
+    void kill() { ::kill(static_cast<pid_t>(program.processId()), SIGKILL); }
 };
 
 class TestProgramRecords : public QObject {
@@ -94,9 +94,11 @@ private slots:
             << QByteArray(",1,右,裸眼,logMAR,Ｅ,字ひとつ,300,logMAR 1.0超,小数視力 0.1未満\r\n");
         // "番号,氏名\r\n1,山田\r\n" in code page 932, as Excel saves it.
         QTest::newRow("Excel's code page 932, the screening")
-            << QStringList{u"--screening"_s} << QByteArray("\x94\xD4\x8D\x86,\x8E\x81\x96\xBC\r\n1,\x8E\x52\x93\x63\r\n")
-            << QByteArray("\x94\xD4\x8D\x86,\x8E\x81\x96\xBC,\x89\x45\x97\x87\x8A\xE1,\x89\x45\x8B\xB8\x90\xB3,"
-                          "\x8D\xB6\x97\x87\x8A\xE1,\x8D\xB6\x8B\xB8\x90\xB3\r\n1,\x8E\x52\x93\x63,D\r\n")
+            << QStringList{u"--screening"_s}
+            << QByteArray("\x94\xD4\x8D\x86,\x8E\x81\x96\xBC\r\n1,\x8E\x52\x93\x63\r\n")
+            << QByteArray(
+                   "\x94\xD4\x8D\x86,\x8E\x81\x96\xBC,\x89\x45\x97\x87\x8A\xE1,\x89\x45\x8B\xB8\x90\xB3,"
+                   "\x8D\xB6\x97\x87\x8A\xE1,\x8D\xB6\x8B\xB8\x90\xB3\r\n1,\x8E\x52\x93\x63,D\r\n")
             << QByteArray(",1,\x8E\x52\x93\x63,\x89\x45,\x97\x87\x8A\xE1,370\x95\xFB\x8E\xAE,");
     }
 
@@ -120,7 +122,8 @@ private slots:
         // Nothing but the sheet and its log: no temporary file left with the pupils' names.
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
         if (sheet.isEmpty()) {
-            QCOMPARE(QFile::permissions(path) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+            QCOMPARE(QFile::permissions(path) &
+                         ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
                      QFile::Permissions());
         }
     }
@@ -140,17 +143,20 @@ private slots:
         QVERIFY(write_file(path, "No,Name\r\n1,Aoki Ren\r\n2,Ishii\r\n3,Ueda\r\n"));
         QVERIFY(run.measure_again());
         run.kill();
-        QCOMPARE(file_bytes(path),
-                 QByteArray("No,Name,\x89\x45\x97\x87\x8A\xE1,\x89\x45\x8B\xB8\x90\xB3,\x8D\xB6\x97\x87\x8A\xE1,"
-                            "\x8D\xB6\x8B\xB8\x90\xB3\r\n1,Aoki Ren\r\n2,Ishii\r\n3,Ueda\r\n1,Aoki,0.1\x96\xA2\x96\x9E,,"
-                            "0.1\x96\xA2\x96\x9E,\r\n"));
+        QCOMPARE(
+            file_bytes(path),
+            QByteArray(
+                "No,Name,\x89\x45\x97\x87\x8A\xE1,\x89\x45\x8B\xB8\x90\xB3,\x8D\xB6\x97\x87\x8A\xE1,"
+                "\x8D\xB6\x8B\xB8\x90\xB3\r\n1,Aoki Ren\r\n2,Ishii\r\n3,Ueda\r\n1,Aoki,0.1\x96\xA2\x96\x9E,,"
+                "0.1\x96\xA2\x96\x9E,\r\n"));
     }
 
     // Refused before any window opens, the file untouched.
     void aFileThatCannotBeAClassListIsRefusedUntouched_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("line");
-        QTest::newRow("a quote never closed") << QByteArray("No,Name\r\n1,\"Aoki\r\n2,Ishii\r\n") << u"line 2"_s;
+        QTest::newRow("a quote never closed")
+            << QByteArray("No,Name\r\n1,\"Aoki\r\n2,Ishii\r\n") << u"line 2"_s;
         QTest::newRow("a workbook") << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) << u"line 1"_s;
         QTest::newRow("EUC-JP") << QByteArray("No,Name\n1,\xC8\xD6\xB9\xE6\n") << u"line 2"_s;
     }

@@ -1,0 +1,200 @@
+// The records window and what it keeps on the disk, with a disk that refuses what a test says.
+#include <set>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/random_source.h"
+#include "desktop/text_encoding.h"
+#include "desktop/window_timer.h"
+#include "screens/record_keeper.h"
+#include "screens/record_list_pages.h"
+#include "screens/records_window.h"
+#include "tests/counting_bell.h"
+#include "tests/print/pdf_probe.h"
+#include "tests/test_printer.h"
+
+namespace tivorel::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The system's disk, but for the files it is told to refuse, as a read-only folder, a full disk
+// or a sheet Excel holds open do.
+class RefusingDisk final : public RecordDisk {
+public:
+    std::set<QString> refused;
+    std::optional<FileContent> read(const QString& path, QString& error) override {
+        return disk_.read(path, error);
+    }
+    bool replace(const QString& path, const std::string& bytes, QString& error) override {
+        if (refused.count(path) > 0) {
+            error = u"Permission denied"_s;
+            return false;
+        }
+        return disk_.replace(path, bytes, error);
+    }
+    bool append(const QString& path, const std::string& bytes, QString& error) override {
+        if (refused.count(path) > 0) {
+            error = u"Permission denied"_s;
+            return false;
+        }
+        return disk_.append(path, bytes, error);
+    }
+
+private:
+    SystemDisk disk_;
+};
+
+QByteArray file_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A measurement that ended at the first line: "0.1未満".
+MeasuredResult first_line_result() {
+    return {{1, TestEnding::two_wrong}, result_texts(1, TestEnding::two_wrong), "300", "."};
+}
+
+qsizetype red_pixels(QWidget& widget) {
+    const QImage look = widget.grab().toImage();
+    qsizetype red = 0;
+    for (int y = 0; y < look.height(); ++y) {
+        for (int x = 0; x < look.width(); ++x) {
+            const QColor colour = look.pixelColor(x, y);
+            red += colour.red() > 200 && colour.green() < 80 && colour.blue() < 80 ? 1 : 0;
+        }
+    }
+    return red;
+}
+
+// A class list in a folder of its own, kept by a keeper with its window.
+struct RecordsRun {
+    QTemporaryDir folder;
+    QString sheet = folder.filePath(u"3年2組.csv"_s);
+    RefusingDisk disk;
+    CountingBell bell;
+    ClockedRandomSource random;
+    TestPrinter printer{TestPrinter::Kind::pdf_file, folder.filePath(u"list.pdf"_s)};
+    Seams seams{bell, random, make_precise_timer, printer, {}};
+    std::unique_ptr<RecordKeeper> keeper;
+    std::unique_ptr<RecordsWindow> window;
+
+    explicit RecordsRun(const QByteArray& bytes) {
+        QFile file(sheet);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(bytes);
+        }
+        file.close();
+        const Outcome<OpenedSheet, SheetRefusal> opened = open_sheet(disk, sheet, cp932_codec());
+        if (opened) {
+            keeper = std::make_unique<RecordKeeper>(*opened, sheet, RunSetup{}, disk, cp932_codec());
+            window = std::make_unique<RecordsWindow>(*keeper, seams);
+        }
+    }
+};
+
+const QByteArray kClass = "番号,氏名\r\n1,青木\r\n2,石井\r\n";
+
+class TestRecordsWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The test goes on: the result stays in the window and in a copy, the window says so in red,
+    // and the next result tries the sheet again.
+    void anUnwritableSheetKeepsTheResultsInACopyAndIsTriedAgain() {
+        RecordsRun run(kClass);
+        QVERIFY(run.keeper);
+        const RecordPaths paths = run.keeper->paths();
+        run.disk.refused = {paths.sheet};
+        run.keeper->take(first_line_result());
+
+        QCOMPARE(file_bytes(paths.sheet), kClass);
+        QVERIFY(file_bytes(paths.copy).contains("1,青木,0.1未満\r\n"));
+        auto& trouble = *run.window->findChild<QLabel*>(u"SaveTrouble"_s);
+        QVERIFY2(trouble.text().contains(u"「3年2組.csv」に保存できませんでした（Permission denied）"_s),
+                 qPrintable(trouble.text()));
+        QVERIFY2(trouble.text().contains(paths.copy), qPrintable(trouble.text()));
+        run.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+        QVERIFY(red_pixels(trouble) > 0);
+        auto& table = *run.window->findChild<QTableWidget*>(u"RecordsTable"_s);
+        QCOMPARE(table.item(0, 2)->text(), u"0.1未満"_s);
+
+        // Beside it refused too: the user's documents folder.
+        run.disk.refused = {paths.sheet, paths.copy};
+        run.keeper->take(first_line_result());
+        QVERIFY(file_bytes(paths.documents_copy).contains("1,青木,0.1未満,,0.1未満\r\n"));
+        QVERIFY2(trouble.text().contains(paths.documents_copy), qPrintable(trouble.text()));
+        QFile::remove(paths.documents_copy);
+
+        run.disk.refused.clear();
+        run.keeper->take(first_line_result());
+        QCOMPARE(file_bytes(paths.sheet),
+                 "番号,氏名,右裸眼,右矯正,左裸眼,左矯正\r\n1,青木,0.1未満,,0.1未満\r\n2,石井,0.1未満\r\n");
+        QVERIFY(trouble.text().isEmpty());
+        QVERIFY(run.window->findChild<QLabel*>(u"SavedNote"_s)
+                    ->text()
+                    .contains(u"に「3年2組.csv」へ保存しました"_s));
+        // Every measurement is in the log, the two the sheet could not take among them.
+        QCOMPARE(file_bytes(paths.log).count("0.1未満\r\n"), 3);
+    }
+
+    void aLogThatCannotBeWrittenIsToldAndWrittenWithTheNextResult() {
+        RecordsRun run(kClass);
+        const RecordPaths paths = run.keeper->paths();
+        run.disk.refused = {paths.log};
+        run.keeper->take(first_line_result());
+        QVERIFY(run.keeper->trouble().contains(u"測定記録「3年2組-測定記録.csv」に書き足せませんでした"_s));
+        run.disk.refused.clear();
+        run.keeper->take(first_line_result());
+        QCOMPARE(file_bytes(paths.log).count("0.1未満\r\n"), 2);
+        QVERIFY(run.keeper->trouble().isEmpty());
+    }
+
+    // A glasses wearer's 矯正: the examiner clicks the cell, the next result goes there.
+    void aClickMakesACellCurrent() {
+        RecordsRun run(kClass);
+        QVERIFY(run.window->windowTitle().startsWith(u"記録"_s));
+        QVERIFY(run.window->windowTitle().contains(u"3年2組.csv"_s));
+        run.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(run.window.get()));
+        auto& table = *run.window->findChild<QTableWidget*>(u"RecordsTable"_s);
+        QVERIFY(table.item(0, 2)->text().startsWith(u"▶"_s));
+        int chosen = 0;
+        run.window->cell_chosen = [&chosen] { ++chosen; };
+        const QRect cell = table.visualItemRect(table.item(1, 3));  // 石井 右矯正
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(chosen, 1);
+        QVERIFY(table.item(1, 3)->text().startsWith(u"▶"_s));
+        run.keeper->take(first_line_result());
+        QCOMPARE(table.item(1, 3)->text(), u"0.1未満"_s);
+        QVERIFY(table.item(1, 5)->text().startsWith(u"▶"_s));  // 石井 左矯正
+    }
+
+    // ｐｒｉｎｔ: the class on A4 pages, through the hard copy's printer.
+    void theListPrintsOnA4Pages() {
+        QByteArray many = "番号,氏名\r\n";
+        for (int pupil = 1; pupil <= 70; ++pupil) {
+            many += QByteArray::number(pupil) + ",児童" + QByteArray::number(pupil) + "\r\n";
+        }
+        RecordsRun run(many);
+        QCOMPARE(record_list_pages(*run.keeper).size(), 3u);
+        QTest::mouseClick(run.window->findChild<QPushButton*>(u"PrintRecords"_s), Qt::LeftButton);
+        QVERIFY(hard_copies_sent_within(std::chrono::seconds(30)));
+        QCOMPARE(run.printer.asked(), 1);
+        QCOMPARE(print_test::pdfPageCount(run.folder.filePath(u"list.pdf"_s)), 3);
+    }
+};
+
+}  // namespace
+}  // namespace tivorel::testing
+
+QTEST_MAIN(tivorel::testing::TestRecordsWindow)
+#include "tst_records_window.moc"
