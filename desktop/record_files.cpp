@@ -98,6 +98,10 @@ Outcome<OpenedSheet, SheetRefusal> open_sheet(RecordDisk& disk, const QString& p
     return OpenedSheet{*sheet, content->bytes};
 }
 
+bool SystemDisk::exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
+
 RecordPaths record_paths(const QString& sheet) {
     const QString copy = with_suffix(sheet, u"-記録コピー"_s);
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -146,8 +150,8 @@ SaveOutcome save_records(RecordDisk& disk, const RecordPaths& paths, const std::
     if (log_rows.empty()) {
         return outcome;
     }
-    const std::optional<FileContent> log = disk.read(paths.log, outcome.log_error);
-    const std::optional<std::string> rows = log_bytes(outcome.records.sheet(), log && log->exists, log_rows);
+    const std::optional<std::string> rows =
+        log_bytes(outcome.records.sheet(), disk.exists(paths.log), log_rows);
     if (!rows) {
         outcome.log_trouble = SaveTrouble::not_encodable;
     } else if (!disk.append(paths.log, *rows, outcome.log_error)) {

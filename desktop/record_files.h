@@ -29,6 +29,7 @@ public:
     virtual bool replace(const QString& path, const std::string& bytes, QString& error) = 0;
     // Appended and handed to the system, never rewritten.
     virtual bool append(const QString& path, const std::string& bytes, QString& error) = 0;
+    virtual bool exists(const QString& path) = 0;
 };
 
 class SystemDisk final : public RecordDisk {
@@ -36,6 +37,7 @@ public:
     std::optional<FileContent> read(const QString& path, QString& error) override;
     bool replace(const QString& path, const std::string& bytes, QString& error) override;
     bool append(const QString& path, const std::string& bytes, QString& error) override;
+    bool exists(const QString& path) override;
 };
 
 // A class list as read when the run starts.

@@ -45,6 +45,7 @@ public:
         }
         return disk_.append(path, bytes, error);
     }
+    bool exists(const QString& path) override { return disk_.exists(path); }
 
 private:
     SystemDisk disk_;
