@@ -14,8 +14,8 @@ using namespace Qt::StringLiterals;
 constexpr int kMargin = 100;
 constexpr int kRowHeight = 44;
 constexpr int kHeadingHeight = 150;
-constexpr int kLabelWidth = 320;  // each of the two label columns
-constexpr int kCellWidth = 100;
+constexpr int kLabelWidth = 260;  // each of the two label columns
+constexpr int kCellWidth = 130;   // "0.1未満" whole
 
 int rows_per_page() {
     return (kListPageHeight - 2 * kMargin - kHeadingHeight) / kRowHeight - 1;  // less the column heads

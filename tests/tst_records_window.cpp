@@ -1,65 +1,17 @@
 // The records window and what it keeps on the disk, with a disk that refuses what a test says.
-#include <set>
-
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "core/random_source.h"
-#include "desktop/text_encoding.h"
-#include "desktop/window_timer.h"
-#include "screens/record_keeper.h"
 #include "screens/record_list_pages.h"
-#include "screens/records_window.h"
-#include "tests/counting_bell.h"
 #include "tests/print/pdf_probe.h"
-#include "tests/test_printer.h"
+#include "tests/records_test_support.h"
 
 namespace tivorel::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// The system's disk, but for the files it is told to refuse, as a read-only folder, a full disk
-// or a sheet Excel holds open do.
-class RefusingDisk final : public RecordDisk {
-public:
-    std::set<QString> refused;
-    std::optional<FileContent> read(const QString& path, QString& error) override {
-        return disk_.read(path, error);
-    }
-    bool replace(const QString& path, const std::string& bytes, QString& error) override {
-        if (refused.count(path) > 0) {
-            error = u"Permission denied"_s;
-            return false;
-        }
-        return disk_.replace(path, bytes, error);
-    }
-    bool append(const QString& path, const std::string& bytes, QString& error) override {
-        if (refused.count(path) > 0) {
-            error = u"Permission denied"_s;
-            return false;
-        }
-        return disk_.append(path, bytes, error);
-    }
-    bool exists(const QString& path) override { return disk_.exists(path); }
-
-private:
-    SystemDisk disk_;
-};
-
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A measurement that ended at the first line: "0.1未満".
-MeasuredResult first_line_result() {
-    return {{1, TestEnding::two_wrong}, result_texts(1, TestEnding::two_wrong), "300", "."};
-}
 
 qsizetype red_pixels(QWidget& widget) {
     const QImage look = widget.grab().toImage();
@@ -72,32 +24,6 @@ qsizetype red_pixels(QWidget& widget) {
     }
     return red;
 }
-
-// A class list in a folder of its own, kept by a keeper with its window.
-struct RecordsRun {
-    QTemporaryDir folder;
-    QString sheet = folder.filePath(u"3年2組.csv"_s);
-    RefusingDisk disk;
-    CountingBell bell;
-    ClockedRandomSource random;
-    TestPrinter printer{TestPrinter::Kind::pdf_file, folder.filePath(u"list.pdf"_s)};
-    Seams seams{bell, random, make_precise_timer, printer, {}};
-    std::unique_ptr<RecordKeeper> keeper;
-    std::unique_ptr<RecordsWindow> window;
-
-    explicit RecordsRun(const QByteArray& bytes) {
-        QFile file(sheet);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(bytes);
-        }
-        file.close();
-        const Outcome<OpenedSheet, SheetRefusal> opened = open_sheet(disk, sheet, cp932_codec());
-        if (opened) {
-            keeper = std::make_unique<RecordKeeper>(*opened, sheet, RunSetup{}, disk, cp932_codec());
-            window = std::make_unique<RecordsWindow>(*keeper, seams);
-        }
-    }
-};
 
 const QByteArray kClass = "番号,氏名\r\n1,青木\r\n2,石井\r\n";
 
@@ -189,7 +115,7 @@ private slots:
         QCOMPARE(record_list_pages(*run.keeper).size(), 3u);
         QTest::mouseClick(run.window->findChild<QPushButton*>(u"PrintRecords"_s), Qt::LeftButton);
         QVERIFY(hard_copies_sent_within(std::chrono::seconds(30)));
-        QCOMPARE(run.printer.asked(), 1);
+        QCOMPARE(run.test_printer.asked(), 1);
         QCOMPARE(print_test::pdfPageCount(run.folder.filePath(u"list.pdf"_s)), 3);
     }
 };
