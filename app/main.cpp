@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include <chrono>
@@ -49,11 +50,15 @@ std::optional<int> ask_for_class_list(tivorel::RunSetup& run) {
     if (!run.records || run.records->opened) {
         return std::nullopt;
     }
-    const QString file = QFileDialog::getSaveFileName(nullptr, QStringLiteral("記録する名簿（CSV）"),
-                                                      QString(), QStringLiteral("CSV (*.csv);;* (*)"),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    QString file = QFileDialog::getSaveFileName(nullptr, QStringLiteral("記録する名簿（CSV）"), QString(),
+                                                QStringLiteral("CSV (*.csv);;* (*)"), nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
     if (file.isEmpty()) {
         return 0;
+    }
+    // A new name typed without its extension is the CSV file Excel opens by a double click.
+    if (QFileInfo(file).suffix().isEmpty() && !QFileInfo::exists(file)) {
+        file += QStringLiteral(".csv");
     }
     run.records->file = file;
     if (const std::optional<QString> refusal = tivorel::open_class_list(*run.records)) {
