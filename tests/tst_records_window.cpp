@@ -7,6 +7,7 @@
 #include "screens/record_list_pages.h"
 #include "tests/print/pdf_probe.h"
 #include "tests/records_test_support.h"
+#include "tests/screen_harness.h"
 
 namespace tivorel::testing {
 namespace {
@@ -27,7 +28,7 @@ qsizetype red_pixels(QWidget& widget) {
 
 const QByteArray kClass = "番号,氏名\r\n1,青木\r\n2,石井\r\n";
 
-class TestRecordsWindow : public QObject {
+class TestRecordsWindow : public ScreenTest {
     Q_OBJECT
 
 private slots:
@@ -103,6 +104,73 @@ private slots:
         run.keeper->take(first_line_result());
         QCOMPARE(table.item(1, 3)->text(), u"0.1未満"_s);
         QVERIFY(table.item(1, 5)->text().startsWith(u"▶"_s));  // 石井 左矯正
+    }
+
+    // Someone saved the sheet meanwhile: the window says which pupil it could no longer find.
+    void aPupilNoLongerInTheChangedSheetIsAddedAndTold() {
+        RecordsRun run(kClass);
+        run.keeper->take(first_line_result());
+        QFile changed(run.sheet);
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write("番号,氏名\r\n1,青木 蓮\r\n2,石井\r\n");
+        changed.close();
+        run.keeper->take(first_line_result());
+        const QString note = run.window->findChild<QLabel*>(u"SavedNote"_s)->text();
+        QVERIFY2(note.contains(u"名簿に見つからない「1 青木」を末尾に加えました"_s), qPrintable(note));
+        QCOMPARE(file_bytes(run.sheet),
+                 "番号,氏名,右裸眼,右矯正,左裸眼,左矯正\r\n1,青木 蓮\r\n2,石井\r\n"
+                 "1,青木,0.1未満,,0.1未満,\r\n");
+    }
+
+    // With records the mode screen is not modal, so the records window takes clicks; the top
+    // screen takes none all the same, and opens no second mode screen.
+    void theRecordsWindowTakesClicksWhileAModeScreenIsOpen() {
+        const QTemporaryDir folder;
+        RecordSetup records{folder.filePath(u"new.csv"_s), {}};
+        SystemDisk disk;
+        records.opened = std::make_shared<const OpenedSheet>(*open_sheet(disk, records.file, cp932_codec()));
+        ProgramUnderTest run(RunSetup{.records = records});
+        QVERIFY(run.start_shown());
+        RecordsWindow* window = run.program.records_window();
+        QVERIFY(window != nullptr && window->isVisible());
+        int mode_screens = -1;
+        bool modal = true;
+        QString current;
+        QTimer::singleShot(0, window, [&] {
+            mode_screens = 0;
+            QWidget* open = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() &&
+                    (top->windowTitle() == u"Form4"_s || top->windowTitle() == u"Form2"_s)) {
+                    ++mode_screens;
+                    open = top;
+                }
+            }
+            modal = QApplication::activeModalWidget() != nullptr;
+            // The top screen's other button, which would open a second screen: closed again at
+            // once should it come, so that the test fails instead of waiting in its loop.
+            QTimer::singleShot(100, window, [&] {
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (top->isVisible() && top->windowTitle() == u"Form2"_s) {
+                        ++mode_screens;
+                        top->close();
+                    }
+                }
+            });
+            QTest::mouseClick(&control<QPushButton>(run.form1(), "Command1"), Qt::LeftButton);
+            QTest::qWait(200);
+            auto& table = *window->findChild<QTableWidget*>(u"RecordsTable"_s);
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                              table.visualItemRect(table.item(0, 3)).center());
+            current = table.item(0, 3)->text();
+            if (open != nullptr) {
+                open->close();
+            }
+        });
+        QVERIFY(click(run.form1(), "Command2"));
+        QCOMPARE(mode_screens, 1);
+        QVERIFY(!modal);
+        QVERIFY2(current.startsWith(u"▶"_s), qPrintable(current));
     }
 
     // ｐｒｉｎｔ: the class on A4 pages, through the hard copy's printer.
