@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "core/record_log.h"
+#include "desktop/file_replace.h"
 
 namespace tivorel {
 namespace {
@@ -59,18 +59,7 @@ std::optional<FileContent> SystemDisk::read(const QString& path, QString& error)
 }
 
 bool SystemDisk::replace(const QString& path, const std::string& bytes, QString& error) {
-    const bool existed = QFileInfo::exists(path);
-    QSaveFile file(path);
-    // commit() writes the data to the disk before the rename, and removes the new file on failure.
-    const bool written =
-        file.open(QIODevice::WriteOnly) && (existed || file.setPermissions(kOwnerOnly)) &&
-        file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-        file.commit();
-    if (!written) {
-        error = file.errorString();
-        file.cancelWriting();
-    }
-    return written;
+    return replace_file(path, bytes, error);
 }
 
 bool SystemDisk::append(const QString& path, const std::string& bytes, QString& error) {
@@ -87,6 +76,8 @@ bool SystemDisk::append(const QString& path, const std::string& bytes, QString& 
 
 Outcome<OpenedSheet, SheetRefusal> open_sheet(RecordDisk& disk, const QString& path, const TextCodec& cp932) {
     QString error;
+    // What a power cut left of a replace: the sheet itself is whole, as it was before.
+    QFile::remove(replacement_file(path));
     const std::optional<FileContent> content = disk.read(path, error);
     if (!content) {
         return SheetRefusal{std::nullopt, error};
@@ -96,6 +87,11 @@ Outcome<OpenedSheet, SheetRefusal> open_sheet(RecordDisk& disk, const QString& p
         return SheetRefusal{sheet.error()};
     }
     return OpenedSheet{*sheet, content->bytes};
+}
+
+QString replacement_file(const QString& path) {
+    const QFileInfo info(path);
+    return info.dir().filePath(u"."_s + info.fileName() + u".tivorel-new"_s);
 }
 
 bool SystemDisk::exists(const QString& path) {

@@ -24,8 +24,7 @@ public:
     virtual ~RecordDisk() = default;
     // Nothing, with the reason in `error`, when the file is there but cannot be read.
     virtual std::optional<FileContent> read(const QString& path, QString& error) = 0;
-    // The file replaced whole or left as it was: a new file in the same folder, on the disk, then
-    // renamed over it. A file that did not exist is made readable by its owner only.
+    // The file replaced whole or left as it was (desktop/file_replace.h).
     virtual bool replace(const QString& path, const std::string& bytes, QString& error) = 0;
     // Appended and handed to the system, never rewritten.
     virtual bool append(const QString& path, const std::string& bytes, QString& error) = 0;

@@ -4,6 +4,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "desktop/file_replace.h"
 #include "screens/record_list_pages.h"
 #include "tests/print/pdf_probe.h"
 #include "tests/records_test_support.h"
@@ -25,6 +26,9 @@ qsizetype red_pixels(QWidget& widget) {
     }
     return red;
 }
+
+// Qt's permission bits of the owner, the group and the others (not those of the user asking).
+constexpr QFile::Permissions kOwnerGroupOther = QFile::Permissions::fromInt(0x7077);
 
 const QByteArray kClass = "番号,氏名\r\n1,青木\r\n2,石井\r\n";
 
@@ -171,6 +175,31 @@ private slots:
         QCOMPARE(mode_screens, 1);
         QVERIFY(!modal);
         QVERIFY2(current.startsWith(u"▶"_s), qPrintable(current));
+    }
+
+    // What a power cut left of a replace goes when the sheet is opened; a sheet keeps its
+    // permissions, a new one is its owner's alone.
+    void theSheetIsReplacedWholeKeepingItsPermissions() {
+        const QTemporaryDir folder;
+        const QString sheet = folder.filePath(u"list.csv"_s);
+        SystemDisk disk;
+        QString error;
+        QVERIFY(disk.replace(sheet, "番号\r\n1\r\n", error));
+        QCOMPARE(QFile::permissions(sheet) & kOwnerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(QFile::setPermissions(sheet, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QFile leftover(replacement_file(sheet));
+        QVERIFY(leftover.open(QIODevice::WriteOnly) && leftover.write("番号\r\n1,山") > 0);
+        leftover.close();
+        QVERIFY(open_sheet(disk, sheet, cp932_codec()));
+        QVERIFY(!QFile::exists(replacement_file(sheet)));
+        QVERIFY(disk.replace(sheet, "番号\r\n1\r\n2\r\n", error));
+        QCOMPARE(file_bytes(sheet), "番号\r\n1\r\n2\r\n");
+        QCOMPARE(QFile::permissions(sheet) & kOwnerGroupOther,
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"list.csv"_s});
+        // A folder that is gone: refused in the system's words, nothing made.
+        QVERIFY(!disk.replace(folder.filePath(u"gone/list.csv"_s), "番号\r\n", error));
+        QVERIFY(!error.isEmpty());
     }
 
     // ｐｒｉｎｔ: the class on A4 pages, through the hard copy's printer.
