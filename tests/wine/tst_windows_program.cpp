@@ -492,6 +492,8 @@ void TestWindowsProgram::classListInCodePage932IsFilledAndReadBack() {
     QVERIFY(log.readAll().contains("\x8B\xB4,\x89\x45,\x97\x87\x8A\xE1,370\x95\xFB\x8E\xAE,"));
     program.click(form4::kEnd);
     QVERIFY(program.endsCleanly());
+    // The sheet and its log, and no file the replace wrote first.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 }  // namespace
