@@ -32,6 +32,8 @@ public:
 
     // "09:15:03 に保存しました" and the like; empty until the first save.
     const QString& saved_note() const { return saved_note_; }
+    // A save is on its way to a disk that has not answered yet.
+    bool saving() const { return saver_.busy(); }
     // What could not be saved, in red in the window; empty when all was.
     const QString& trouble() const { return trouble_; }
     // Runs whenever the list, the current cell or the notes change.

@@ -126,7 +126,7 @@ void RecordsWindow::refresh() {
     table_->resizeColumnsToContents();
     const int current_row = static_cast<int>(records.current().pupil);
     table_->scrollToItem(table_->item(current_row, kLabelColumns));
-    saved_->setText(keeper_.saved_note());
+    saved_->setText(keeper_.saved_note() + (keeper_.saving() ? u"\n保存しています…"_s : QString()));
     trouble_->setText(keeper_.trouble());
     trouble_->setVisible(!keeper_.trouble().isEmpty());
 }
