@@ -8,13 +8,16 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include "app/accuracy_report.h"
 #include "app/reliability_report.h"
 #include "app/user_guide.h"
+#include "desktop/record_files.h"
 #include "desktop/terminal.h"
+#include "desktop/text_encoding.h"
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +77,31 @@ std::optional<Optotype> optotype_named(QStringView name) {
     return std::nullopt;
 }
 
+// --record takes the FILE that follows it and asks for one when none does, which the parser's
+// options cannot say: the FILE is taken out before the parser reads the rest.
+struct RecordArgument {
+    QStringList rest;
+    std::optional<QString> file;
+};
+
+RecordArgument take_record_file(const QStringList& arguments) {
+    RecordArgument taken;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument.startsWith(u"--record="_s)) {
+            taken.rest << u"--record"_s;
+            taken.file = argument.mid(9);
+        } else if (argument == u"--record"_s && i + 1 < arguments.size() &&
+                   !arguments[i + 1].startsWith(u'-')) {
+            taken.rest << argument;
+            taken.file = arguments[++i];
+        } else {
+            taken.rest << argument;
+        }
+    }
+    return taken;
+}
+
 int usage(const QString& problem) {
     const QString name = QCoreApplication::applicationName();
     const QString text = translated(QT_TRANSLATE_NOOP(
@@ -103,7 +131,59 @@ private:
 
 }  // namespace
 
-CommandLineRequest read_command_line(const QStringList& arguments) {
+namespace {
+
+QString sheet_refusal_text(const QString& file, const SheetRefusal& refusal) {
+    if (!refusal.problem) {
+        return translated(QT_TRANSLATE_NOOP("CommandLine", "Cannot read the class list '%1': %2."))
+            .arg(file, refusal.system_error);
+    }
+    const QString line = QString::number(refusal.problem->line);
+    switch (refusal.problem->kind) {
+        case SheetProblemKind::too_large:
+            return translated(QT_TRANSLATE_NOOP("CommandLine", "'%1' is over 10 MB: it is not a class list."))
+                .arg(file);
+        case SheetProblemKind::too_many_rows:
+            return translated(
+                       QT_TRANSLATE_NOOP("CommandLine",
+                                         "'%1' has over 100,000 rows (line %2): it is not a class list."))
+                .arg(file, line);
+        case SheetProblemKind::not_text:
+            return translated(
+                       QT_TRANSLATE_NOOP("CommandLine",
+                                         "'%1' is not text (line %2): give a class list saved as CSV."))
+                .arg(file, line);
+        case SheetProblemKind::unknown_encoding:
+            return translated(
+                       QT_TRANSLATE_NOOP("CommandLine",
+                                         "'%1', line %2: neither UTF-8 nor Shift_JIS (code page 932); save "
+                                         "the list from Excel as CSV."))
+                .arg(file, line);
+        case SheetProblemKind::unclosed_quote:
+            return translated(
+                       QT_TRANSLATE_NOOP("CommandLine", "'%1', line %2: a quote that is never closed."))
+                .arg(file, line);
+    }
+    return file;
+}
+
+}  // namespace
+
+std::optional<QString> open_class_list(RecordSetup& records) {
+    SystemDisk disk;
+    Outcome<OpenedSheet, SheetRefusal> opened = open_sheet(disk, records.file, cp932_codec());
+    if (!opened) {
+        const QString refusal = sheet_refusal_text(records.file, opened.error());
+        print(stderr, QCoreApplication::applicationName() + u": "_s + refusal + u'\n', usage_error);
+        return refusal;
+    }
+    records.opened = std::make_shared<const OpenedSheet>(*opened);
+    return std::nullopt;
+}
+
+CommandLineRequest read_command_line(const QStringList& all_arguments) {
+    const RecordArgument record_argument = take_record_file(all_arguments);
+    const QStringList& arguments = record_argument.rest;
     const Translation translation;
     QCommandLineParser parser;
     parser.setApplicationDescription(translated(
@@ -152,7 +232,15 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
             "The optotype among four of its kind and size, left, right, above and below at a gap of half "
             "its side, each in its own direction (a crowded chart); only the middle one is answered. Also "
             "with --accuracy.")));
-    parser.addOptions({help, version, optotype, screening, descending, decimal, mirror, crowded});
+    const QCommandLineOption record(
+        u"record"_s,
+        translated(QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "--record FILE: keeps each result in the class list FILE (CSV, as Excel saves it), in the "
+            "columns 右裸眼, 右矯正, 左裸眼 and 左矯正, and in a log beside it, and opens the records "
+            "window; a FILE not there yet is made. Without FILE a file dialog asks for it. Also with "
+            "--screening, --optotype and --mirror.")));
+    parser.addOptions({help, version, optotype, screening, descending, decimal, mirror, crowded, record});
     add_accuracy_report_options(parser);
     add_reliability_report_options(parser);
 
@@ -214,6 +302,10 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
                               "--crowded is not used with --reliability: the measurement runs the same chain "
                               "with flankers as without, and the report models no crowding.")))};
     }
+    if (parser.isSet(record) && (accuracy || reliability)) {
+        return {usage(translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "--record cannot be used with the options of --accuracy or --reliability.")))};
+    }
     if (accuracy) {
         return {print_report([&](std::ostream& out, std::ostream& err) {
             return run_accuracy_report(parser, run.optotype, run.chart.lines, run.crowding,
@@ -231,6 +323,15 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
         return {print(stderr, QString::fromStdString(unusable.str()), usage_error)};
     }
     run.calibration = *calibration;
+    if (parser.isSet(record)) {
+        run.records = RecordSetup{};
+        if (record_argument.file) {
+            run.records->file = QFileInfo(*record_argument.file).absoluteFilePath();
+            if (open_class_list(*run.records)) {
+                return {usage_error};
+            }
+        }
+    }
     return {std::nullopt, run};
 }
 

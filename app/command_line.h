@@ -24,4 +24,8 @@ struct CommandLineRequest {
 // optotype asked for.
 CommandLineRequest read_command_line(const QStringList& arguments);
 
+// Reads the class list named in `records` for the run. When it cannot be one, nothing is read and
+// why is told on standard error, naming the file and the line, and returned in the user's language.
+std::optional<QString> open_class_list(RecordSetup& records);
+
 }  // namespace tivorel

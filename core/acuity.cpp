@@ -62,17 +62,28 @@ std::string decimal_caption(std::string_view decimal) {
     return std::string("（小数視力 ").append(decimal).append("）");
 }
 
-ResultTexts result_texts(Level level, TestEnding ending, std::string_view decimal_mark) {
+std::string decimal_result(Level level, TestEnding ending, std::string_view decimal_mark) {
     if (ending == TestEnding::two_correct) {
-        return {"logMAR 0.0以下", "小数視力 1.0以上"};
+        return "1.0以上";
     }
     if (level <= kFirstLevel) {
-        return {"logMAR 1.0超", "小数視力 0.1未満"};
+        return "0.1未満";
+    }
+    // The decimal caption of the level below, the last one passed.
+    return format_fixed(decimal_acuity(difference(level, 2)), 2, decimal_mark);
+}
+
+ResultTexts result_texts(Level level, TestEnding ending, std::string_view decimal_mark) {
+    const std::string decimal = decimal_result(level, ending, decimal_mark);
+    if (ending == TestEnding::two_correct) {
+        return {"logMAR 0.0以下", "小数視力 " + decimal};
+    }
+    if (level <= kFirstLevel) {
+        return {"logMAR 1.0超", "小数視力 " + decimal};
     }
     // The captions of the level below, the last one passed, computed from the level at the end.
     const double logmar = 1.2 - static_cast<double>(level) / 10.0;
-    return {logmar_caption(format_fixed(logmar, 1, decimal_mark)),
-            decimal_caption(format_fixed(decimal_acuity(difference(level, 2)), 2, decimal_mark))};
+    return {logmar_caption(format_fixed(logmar, 1, decimal_mark)), decimal_caption(decimal)};
 }
 
 }  // namespace tivorel

@@ -38,6 +38,9 @@ struct ResultTexts {
 // two fixed boundary results (which keep their full stop whatever the decimal mark).
 ResultTexts result_texts(Level level, TestEnding ending, std::string_view decimal_mark = kFullStop);
 
+// The decimal acuity of that result alone, as its caption shows it: "0.50", "1.0以上", "0.1未満".
+std::string decimal_result(Level level, TestEnding ending, std::string_view decimal_mark = kFullStop);
+
 // Writes value with exactly `decimals` digits after the mark and at least one before it.
 std::string format_fixed(double value, int decimals, std::string_view decimal_mark);
 

@@ -119,4 +119,14 @@ ResultTexts chart_result_texts(const Chart& chart, const EndTest& end, std::stri
     return result_texts(end.level, end.ending, decimal_mark);
 }
 
+std::string chart_result_value(const Chart& chart, const EndTest& end, std::string_view decimal_mark) {
+    if (gives_grades(chart)) {
+        return grade_letter(grade_of(end));
+    }
+    if (chart.lines == ChartLines::decimal) {
+        return decimal_chart_result(end, decimal_mark);
+    }
+    return decimal_result(end.level, end.ending, decimal_mark);
+}
+
 }  // namespace tivorel

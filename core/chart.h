@@ -65,4 +65,9 @@ StaircaseStep answer_step(const Chart& chart, bool correct, Level level, Stairca
 ResultTexts chart_result_texts(const Chart& chart, const EndTest& end,
                                std::string_view decimal_mark = kFullStop);
 
+// The result alone, as a record keeps it: the grade letter of the school's screening ("A"), the
+// decimal acuity of the other charts as their result sentence shows it ("0.50", "1.0以上").
+std::string chart_result_value(const Chart& chart, const EndTest& end,
+                               std::string_view decimal_mark = kFullStop);
+
 }  // namespace tivorel

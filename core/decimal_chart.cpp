@@ -29,16 +29,26 @@ std::string decimal_line_logmar_text(Level level, std::string_view decimal_mark)
     return format_fixed(decimal_line_logmar(level), 2, decimal_mark);
 }
 
-ResultTexts decimal_result_texts(const EndTest& end, std::string_view decimal_mark) {
+std::string decimal_chart_result(const EndTest& end, std::string_view decimal_mark) {
     if (end.ending == TestEnding::two_correct) {
-        return {"logMAR -0.30以下", "小数視力 2.0以上"};
+        return "2.0以上";
     }
     if (end.level <= kFirstLevel) {
-        return {"logMAR 1.0超", "小数視力 0.1未満"};
+        return "0.1未満";
+    }
+    return decimal_line_text(static_cast<Level>(end.level - 1), decimal_mark);
+}
+
+ResultTexts decimal_result_texts(const EndTest& end, std::string_view decimal_mark) {
+    const std::string decimal = decimal_chart_result(end, decimal_mark);
+    if (end.ending == TestEnding::two_correct) {
+        return {"logMAR -0.30以下", "小数視力 " + decimal};
+    }
+    if (end.level <= kFirstLevel) {
+        return {"logMAR 1.0超", "小数視力 " + decimal};
     }
     const auto passed = static_cast<Level>(end.level - 1);
-    return {logmar_caption(decimal_line_logmar_text(passed, decimal_mark)),
-            decimal_caption(decimal_line_text(passed, decimal_mark))};
+    return {logmar_caption(decimal_line_logmar_text(passed, decimal_mark)), decimal_caption(decimal)};
 }
 
 }  // namespace tivorel

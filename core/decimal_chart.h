@@ -26,6 +26,10 @@ std::string decimal_line_text(Level level, std::string_view decimal_mark = kFull
 double decimal_line_logmar(Level level);
 std::string decimal_line_logmar_text(Level level, std::string_view decimal_mark = kFullStop);
 
+// The decimal acuity of the last line passed as the result box writes it ("1.2"), or beyond the
+// chart's ends "2.0以上" and "0.1未満".
+std::string decimal_chart_result(const EndTest& end, std::string_view decimal_mark = kFullStop);
+
 // The captions of the last line passed, or one of the two fixed results beyond the chart's ends
 // ("logMAR -0.30以下" with "小数視力 2.0以上", "logMAR 1.0超" with "小数視力 0.1未満"), which keep their
 // full stop whatever the decimal mark, like the logMAR chart's.

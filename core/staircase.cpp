@@ -120,7 +120,9 @@ void MeasurementStaircase::carry_out(const StaircaseStep& step) {
                        screen_.present();
                    },
                    [this](const EndTest& end) {
-                       screen_.show_result(chart_result_texts(chart_, end, screen_.decimal_mark()));
+                       const ResultTexts texts = chart_result_texts(chart_, end, screen_.decimal_mark());
+                       screen_.keep_result(end, texts);
+                       screen_.show_result(texts);
                        kekka();
                    },
                },

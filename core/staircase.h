@@ -77,6 +77,11 @@ public:
     virtual void present() = 0;                               // hyoji
     // Label3(0) .. Label3(3) and Text1 shown; Label4 and Label5 given the texts and shown.
     virtual void show_result(const ResultTexts& texts) = 0;
+    // Hands the result on just before it is shown, for a run that keeps records.
+    virtual void keep_result(const EndTest& end, const ResultTexts& texts) {
+        static_cast<void>(end);
+        static_cast<void>(texts);
+    }
     // Label4, Label5, Label3(0) .. Label3(3) and Text1 hidden; the captions stay as they are.
     virtual void hide_result() = 0;
     // Command4 .. Command8 hidden, in this order, then Command9 shown.

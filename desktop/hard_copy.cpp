@@ -91,7 +91,8 @@ private:
 // runs; the window's thread reads it once the thread has answered.
 struct HardCopyWork {
     HardCopyPrinter& printer;
-    const QImage picture;
+    const std::vector<QImage> pages;
+    const bool a4 = false;  // pages drawn for A4 paper rather than a window's picture
     OfferedPrinter offered;
     bool printed = false;
     // Set by a thread when its step is done, before the window's thread hears of it.
@@ -100,14 +101,21 @@ struct HardCopyWork {
 
 enum class Step { none, offer_then_print, print_chosen, ended };
 
+bool print_work(HardCopyWork& work) {
+    if (work.a4) {
+        work.offered.printer->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return print_pictures(*work.offered.printer, work.pages);
+}
+
 // One hard copy on its way, on the window's thread. It goes when it ends, or with the window.
 class HardCopyJob final : public QObject {
 public:
-    HardCopyJob(QWidget& window, HardCopyPrinter& printer, const TimerFactory& make_timer,
-                std::function<void()> failed)
+    HardCopyJob(QWidget& window, std::vector<QImage> pages, bool a4, HardCopyPrinter& printer,
+                const TimerFactory& make_timer, std::function<void()> failed)
         : QObject(&window),
           window_(window),
-          work_(std::make_shared<HardCopyWork>(printer, window.grab().toImage())),
+          work_(std::make_shared<HardCopyWork>(printer, std::move(pages), a4)),
           failed_(std::move(failed)),
           deadline_(make_timer(window, u"HardCopyDeadline"_s, [this] { deadline_passed(); })) {}
 
@@ -115,7 +123,7 @@ public:
         with_print_system(Step::offer_then_print, [](HardCopyWork& work) {
             work.offered = work.printer.offer_printer();
             if (work.offered.printer && !work.offered.needs_choice) {
-                work.printed = print_picture(*work.offered.printer, work.picture);
+                work.printed = print_work(work);
             }
         });
     }
@@ -149,9 +157,8 @@ private:
                 return;
             }
             if (chosen) {
-                with_print_system(Step::print_chosen, [](HardCopyWork& work) {
-                    work.printed = print_picture(*work.offered.printer, work.picture);
-                });
+                with_print_system(Step::print_chosen,
+                                  [](HardCopyWork& work) { work.printed = print_work(work); });
             } else {
                 end();  // the user decided not to print
             }
@@ -210,20 +217,35 @@ bool SystemPrinter::let_user_choose(QPrinter& printer, QWidget& window) {
 }
 
 bool print_picture(QPrinter& printer, const QImage& picture) {
+    return print_pictures(printer, {picture});
+}
+
+bool print_pictures(QPrinter& printer, const std::vector<QImage>& pages) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         return false;
     }
-    // The printer as a paint device is the printable area of the page.
-    const QRect printable(0, 0, printer.width(), printer.height());
-    painter.drawImage(fitted_in_middle(picture.size(), printable), picture);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            return false;
+        }
+        // The printer as a paint device is the printable area of the page.
+        const QRect printable(0, 0, printer.width(), printer.height());
+        painter.drawImage(fitted_in_middle(pages[i].size(), printable), pages[i]);
+    }
     return painter.end();
 }
 
 void print_hard_copy(QWidget& window, HardCopyPrinter& printer, const TimerFactory& make_timer,
                      std::function<void()> failed) {
     // Taken at the press, before a dialog could cover the window or a tick change it.
-    (new HardCopyJob(window, printer, make_timer, std::move(failed)))->start();
+    (new HardCopyJob(window, {window.grab().toImage()}, false, printer, make_timer, std::move(failed)))
+        ->start();
+}
+
+void print_pages(QWidget& window, std::vector<QImage> pages, HardCopyPrinter& printer,
+                 const TimerFactory& make_timer, std::function<void()> failed) {
+    (new HardCopyJob(window, std::move(pages), true, printer, make_timer, std::move(failed)))->start();
 }
 
 bool hard_copies_sent_within(std::chrono::milliseconds limit) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QImage>
 #include <QPrinter>
@@ -53,6 +54,8 @@ public:
 
 // One page with the picture as large as the printable area allows, proportions kept, centred.
 bool print_picture(QPrinter& printer, const QImage& picture);
+// One page for each picture, in order.
+bool print_pictures(QPrinter& printer, const std::vector<QImage>& pages);
 
 // Starts a hard copy of the window's client area as it looks at this moment and returns at once:
 // the print system is asked, and the page sent, on threads of their own. `failed` runs on the
@@ -62,6 +65,11 @@ bool print_picture(QPrinter& printer, const QImage& picture);
 // whatever the printer does.
 void print_hard_copy(QWidget& window, HardCopyPrinter& printer, const TimerFactory& make_timer,
                      std::function<void()> failed);
+
+// The same for pages drawn beforehand, such as a list of A4 pages: printed one after another on the
+// printer the print system offers, under the same deadline.
+void print_pages(QWidget& window, std::vector<QImage> pages, HardCopyPrinter& printer,
+                 const TimerFactory& make_timer, std::function<void()> failed);
 
 // Waits at most `limit` until no hard copy is with the print system; false when one still is.
 bool hard_copies_sent_within(std::chrono::milliseconds limit);

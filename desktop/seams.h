@@ -4,6 +4,7 @@
 
 #include "core/random_source.h"
 #include "desktop/hard_copy.h"
+#include "desktop/record_files.h"
 #include "desktop/window_timer.h"
 
 namespace tivorel {
@@ -34,6 +35,8 @@ struct Seams {
     // Leaves every running event loop; called once, when the program ends. Mode screens never call
     // it, so one opened alone may leave it empty.
     std::function<void()> exit_event_loops;
+    // Where a run's records go (--record); the system's disk when none is given.
+    RecordDisk* record_disk = nullptr;
 };
 
 }  // namespace tivorel

@@ -209,6 +209,12 @@ void Form4::present() {
     hyoji();
 }
 
+void Form4::keep_result(const EndTest& end, const ResultTexts& texts) {
+    if (context().measured) {
+        context().measured({end, texts, distance_->text().toStdString(), decimal_mark()});
+    }
+}
+
 void Form4::show_result(const ResultTexts& texts) {
     for (QLabel* word : sentence_words_) {
         word->show();

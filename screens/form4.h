@@ -48,6 +48,7 @@ private:
     std::string decimal_mark() const override;
     bool image_visible(Orientation image) const override;
     void present() override;
+    void keep_result(const EndTest& end, const ResultTexts& texts) override;
     void show_result(const ResultTexts& texts) override;
     void hide_result() override;
     void show_remeasure_button() override;

@@ -23,7 +23,9 @@ ModeWindow::ModeWindow(const ModeContext& context, const QString& title, TwipsSi
 ModeWindow::~ModeWindow() = default;
 
 void ModeWindow::show_modal(const QScreen* monitor) {
-    setWindowModality(Qt::ApplicationModal);
+    // Beside the records window a mode screen lets it take clicks; the program keeps the top
+    // screen's input away instead.
+    setWindowModality(context_.run.records ? Qt::NonModal : Qt::ApplicationModal);
     if (placement_ == Placement::centred) {
         centre_on(*this, monitor);
     } else {

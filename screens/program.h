@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "desktop/record_files.h"
 #include "desktop/seams.h"
 #include "screens/lasting_fields.h"
 #include "screens/mode_context.h"
@@ -13,6 +14,8 @@ namespace tivorel {
 
 class Form1;
 class ModeWindow;
+class RecordKeeper;
+class RecordsWindow;
 
 // One run of the program: the top screen, the lasting fields of the two mode screens, and the ways
 // between the windows. Mode screens are made at each opening and destroyed at each closing.
@@ -26,6 +29,8 @@ public:
     // Shows the top screen in the middle of the screen, with its designed values.
     void start();
     Form1& top_screen() { return *form1_; }
+    // The records window of a run with --record, none otherwise.
+    RecordsWindow* records_window() { return records_window_.get(); }
 
     // Opens `first` modally and returns when the last mode screen closes without switching. A
     // switch closes one screen and opens the other from this loop, so switching never deepens the
@@ -51,6 +56,9 @@ private:
     ModeWindow* open_window_ = nullptr;
     QEventLoop* modal_run_ = nullptr;
     bool ended_ = false;
+    SystemDisk system_disk_;
+    std::unique_ptr<RecordKeeper> keeper_;
+    std::unique_ptr<RecordsWindow> records_window_;
 };
 
 }  // namespace tivorel

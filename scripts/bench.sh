@@ -27,6 +27,7 @@ echo "|---|---|---|---|---|---|"
 # Opening and closing 2,200 windows on the X server takes minutes on a busy machine; the memory the
 # windows keep is the program's own, so the offscreen platform measures it.
 QT_QPA_PLATFORM=offscreen "$bench/bench_open_close" 2>/dev/null
+"$bench/bench_records"
 
 qt_version=$(pkg-config --modversion Qt6Core 2>/dev/null || echo unknown)
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)

@@ -37,6 +37,7 @@ docs=./usr/share/doc/tivorel
     "./usr/share/applications/$app_id.Landolt.desktop" \
     "./usr/share/applications/$app_id.Screening.desktop" \
     "./usr/share/applications/$app_id.Decimal.desktop" \
+    "./usr/share/applications/$app_id.ScreeningRecords.desktop" \
     $docs/copyright \
     "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
     "./usr/share/metainfo/$app_id.metainfo.xml" \
@@ -67,6 +68,7 @@ dpkg -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" \
   "$root/usr/share/applications/$app_id.Landolt.desktop" "$root/usr/share/applications/$app_id.Screening.desktop" \
   "$root/usr/share/applications/$app_id.Decimal.desktop"
+  "$root/usr/share/applications/$app_id.ScreeningRecords.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 grep -qx 'Exec=tivorel' "$root/usr/share/applications/$app_id.desktop" ||
   fail "the desktop entry does not start the installed tivorel"
@@ -82,6 +84,8 @@ grep -qx 'Exec=tivorel --decimal --subpixel' "$root/usr/share/applications/$app_
   fail "the decimal chart's desktop entry does not start the installed tivorel for the decimal chart, finely drawn"
 grep -qx 'Name\[ja\]=Tivorel 視力表（小数視力 0.1〜2.0）' "$root/usr/share/applications/$app_id.Decimal.desktop" ||
   fail "the decimal chart's desktop entry lacks its Japanese name"
+grep -qx 'Exec=tivorel --screening --record' "$root/usr/share/applications/$app_id.ScreeningRecords.desktop" ||
+  fail "the records' desktop entry does not start the screening that asks for the class's sheet"
 [ "$("$root/usr/bin/tivorel" --version)" = "tivorel $version" ] || fail "the unpacked program's version is wrong"
 "$python" "$doc_links" html "$root/usr/share/doc/tivorel" || fail "a link or picture of the installed guides leads nowhere"
 

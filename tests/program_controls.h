@@ -25,10 +25,12 @@ inline constexpr TwipsRect kEnd{10680, 120, 855, 375};            // "END"
 }  // namespace form2
 
 namespace form4 {
-inline constexpr TwipsRect kUnsure{13200, 4800, 495, 495};     // "？"
-inline constexpr TwipsRect kManualMode{4560, 120, 2055, 375};  // "Ⅰ マニュアルモードへ"
-inline constexpr TwipsRect kEnd{10680, 120, 855, 375};         // "ＥＮＤ"
-inline constexpr TwipsRect kPrint{13200, 8640, 735, 375};      // "ｐｒｉｎｔ"
+inline constexpr TwipsRect kUnsure{13200, 4800, 495, 495};      // "？"
+inline constexpr TwipsRect kManualMode{4560, 120, 2055, 375};   // "Ⅰ マニュアルモードへ"
+inline constexpr TwipsRect kEnd{10680, 120, 855, 375};          // "ＥＮＤ"
+inline constexpr TwipsRect kPrint{13200, 8640, 735, 375};       // "ｐｒｉｎｔ"
+inline constexpr TwipsRect kRemeasure{12720, 4560, 1455, 975};  // "再測定", shown with the result
+inline constexpr TwipsRect kResultBox{12120, 2640, 2535, 375};  // Label4, the logMAR result
 }  // namespace form4
 
 }  // namespace tivorel::testing::places

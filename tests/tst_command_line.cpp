@@ -21,7 +21,9 @@ char* toString(const RunSetup& run) {
     const QByteArray calibration = QByteArray::fromStdString(
         ", calibration \"" + typed.distance + "\" \"" + typed.vertical + "\" \"" + typed.horizontal + "\"");
     return qstrdup(optotype + ", " + chart + (run.mirrored ? ", mirrored" : "") +
-                   (run.crowding == Crowding::crowded ? ", crowded" : "") + calibration);
+                   (run.crowding == Crowding::crowded ? ", crowded" : "") +
+                   (run.records ? ", records in \"" + run.records->file.toUtf8() + '"' : QByteArray()) +
+                   calibration);
 }
 
 // What the command line makes of the run's value, read without a display: each option alone and
@@ -60,6 +62,8 @@ const RunOption kRunOptions[] = {
     {u"--optotype landolt"_s, [](RunSetup& run) { run.optotype = Optotype::landolt_ring; }},
     {u"--mirror"_s, [](RunSetup& run) { run.mirrored = true; }},
     {u"--crowded"_s, [](RunSetup& run) { run.crowding = Crowding::crowded; }},
+    // The sheet is asked for once the windows open.
+    {u"--record"_s, [](RunSetup& run) { run.records = RecordSetup{}; }},
     {u"--distance 500"_s, [](RunSetup& run) { run.calibration.distance = "500"; }},
     {u"--vertical 58.5"_s, [](RunSetup& run) { run.calibration.vertical = "58.5"; }},
     {u"--horizontal 57"_s, [](RunSetup& run) { run.calibration.horizontal = "57"; }},

@@ -194,6 +194,38 @@ landolt はランドルト環です。
         <source>--crowded is not used with --reliability: the measurement runs the same chain with flankers as without, and the report models no crowding.</source>
         <translation>--crowded は --reliability と一緒には使えません。測定の進み方は字づまりでも字ひとつと同じで、この計算は読み分け困難を扱いません。</translation>
     </message>
+    <message>
+        <source>Cannot read the class list &apos;%1&apos;: %2.</source>
+        <translation>名簿「%1」を読めません: %2。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is over 10 MB: it is not a class list.</source>
+        <translation>「%1」は 10 MB を超えています。名簿ではありません。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; has over 100,000 rows (line %2): it is not a class list.</source>
+        <translation>「%1」は 100,000 行を超えています（%2 行目）。名簿ではありません。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not text (line %2): give a class list saved as CSV.</source>
+        <translation>「%1」はテキストではありません（%2 行目）。CSV で保存した名簿を指定してください。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;, line %2: neither UTF-8 nor Shift_JIS (code page 932); save the list from Excel as CSV.</source>
+        <translation>「%1」の %2 行目は UTF-8 でも Shift_JIS（コードページ 932）でもありません。Excel で CSV として保存してください。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos;, line %2: a quote that is never closed.</source>
+        <translation>「%1」の %2 行目で始まる引用符（&quot;）が閉じていません。</translation>
+    </message>
+    <message>
+        <source>--record FILE: keeps each result in the class list FILE (CSV, as Excel saves it), in the columns 右裸眼, 右矯正, 左裸眼 and 左矯正, and in a log beside it, and opens the records window; a FILE not there yet is made. Without FILE a file dialog asks for it. Also with --screening, --optotype and --mirror.</source>
+        <translation>--record FILE: 結果を名簿 FILE（Excel で保存した CSV）の 右裸眼・右矯正・左裸眼・左矯正 の欄と、その横の測定記録に残し、記録の画面を開きます。FILE がなければ作ります。FILE を省くとファイルを選ぶ画面が開きます。--screening、--optotype、--mirror と一緒にも使えます。</translation>
+    </message>
+    <message>
+        <source>--record cannot be used with the options of --accuracy or --reliability.</source>
+        <translation>--record は --accuracy や --reliability のオプションと一緒には使えません。</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

@@ -138,6 +138,7 @@ private slots:
     void zipProgramAsAUserUsesIt();
     void hardCopyReachesTheSpooler();
     void keysAloneDriveBothModes();
+    void classListInCodePage932IsFilledAndReadBack();
     void installerInstallsAndUninstallerRemovesEverything();
 
 private:
@@ -456,6 +457,52 @@ void TestWindowsProgram::keysAloneDriveBothModes() {
         kPresentationTimeoutMs);
     program.click(form4::kEnd);
     QVERIFY(program.endsCleanly());
+}
+
+// Excel's "CSV (コンマ区切り)" on a Japanese Windows, filled through the code page API: the pupil's
+// grade goes in, every byte of the sheet the program does not fill stays, 髙 among them in the form
+// Excel wrote (a round trip through Unicode would turn its 0xEE 0xE0 into 0xFB 0xFC).
+void TestWindowsProgram::classListInCodePage932IsFilledAndReadBack() {
+    QVERIFY(setDpi(96));
+    const QTemporaryDir folder;
+    const QString sheet = folder.filePath(u"3年2組.csv"_s);
+    // "番号,氏名\r\n1,髙橋\r\n" in code page 932.
+    const QByteArray before("\x94\xD4\x8D\x86,\x8E\x81\x96\xBC\r\n1,\xEE\xE0\x8B\xB4\r\n");
+    {
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+    }
+    const auto windows_path = run({u"winepath"_s, u"-w"_s, sheet}, wineEnvironment());
+    QVERIFY(windows_path);
+    const std::unique_ptr<RunningProgram> started =
+        startUnderWine(zipProgram(), {u"--screening"_s, u"--record"_s, windows_path->trimmed()});
+    QVERIFY(started);
+    RunningProgram& program = *started;
+    QVERIFY(program.waitForWindow(u"記録 — 3年2組.csv"_s, kWineTimeoutMs));
+    QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
+    program.click(form1::kMeasurementMode);
+    QVERIFY(program.waitForWindow(u"Form4"_s, kWineTimeoutMs));
+    // "？" twice ends the screening at its first line: D.
+    program.pressKeys({u"KP_5"_s});
+    QTest::qWait(500);
+    program.pressKeys({u"KP_5"_s});
+    const QByteArray filled(
+        "\x94\xD4\x8D\x86,\x8E\x81\x96\xBC,\x89\x45\x97\x87\x8A\xE1,\x89\x45\x8B\xB8\x90\xB3,"
+        "\x8D\xB6\x97\x87\x8A\xE1,\x8D\xB6\x8B\xB8\x90\xB3\r\n1,\xEE\xE0\x8B\xB4,D\r\n");
+    const auto bytes = [&sheet] {
+        QFile file(sheet);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(bytes(), filled, kPresentationTimeoutMs);
+    QFile log(folder.filePath(u"3年2組-測定記録.csv"_s));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    // The eye and 裸眼 in code page 932, after the pupil's cells (the log writes 髙 as the code page
+    // API does: 0xFB 0xFC).
+    QVERIFY(log.readAll().contains("\x8B\xB4,\x89\x45,\x97\x87\x8A\xE1,370\x95\xFB\x8E\xAE,"));
+    program.click(form4::kEnd);
+    QVERIFY(program.endsCleanly());
+    // The sheet and its log, and no file the replace wrote first.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 }  // namespace
