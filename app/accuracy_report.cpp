@@ -105,6 +105,11 @@ std::vector<std::string> headings(Optotype optotype) {
     };
 }
 
+// Whole pixels as counted; sub-pixel edges' effective widths to a hundredth of a pixel.
+std::string drawn_size(int pixels, double effective, EdgeRule edges, std::string_view mark) {
+    return edges == EdgeRule::subpixel ? format_fixed(effective, 2, mark) : std::to_string(pixels);
+}
+
 void write_table(std::ostream& out, const ChartDrawing& chart, Optotype optotype, std::string_view mark) {
     const std::vector<std::string> heading_line = headings(optotype);
     std::vector<std::size_t> widths;
@@ -119,10 +124,10 @@ void write_table(std::ostream& out, const ChartDrawing& chart, Optotype optotype
                              row.logmar,
                              row.decimal,
                              format_fixed(row.computed_width, 2, mark),
-                             std::to_string(row.drawn_width),
-                             std::to_string(row.drawn_height),
-                             std::to_string(row.narrowest_band),
-                             std::to_string(row.widest_band),
+                             drawn_size(row.drawn_width, row.effective_width, row.edges, mark),
+                             drawn_size(row.drawn_height, row.effective_height, row.edges, mark),
+                             drawn_size(row.narrowest_band, row.narrowest_effective, row.edges, mark),
+                             drawn_size(row.widest_band, row.widest_effective, row.edges, mark),
                              format_fixed(row.worst_band_error * 100, 1, mark),
                              row.within_tolerance() ? "ok" : "over",
                              format_fixed(row.worst_standard_error * 100, 1, mark),
@@ -244,7 +249,7 @@ bool accuracy_report_requested(const QCommandLineParser& parser) {
     return false;
 }
 
-int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines,
+int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines, EdgeRule edges,
                         const QLocale& language, std::ostream& out, std::ostream& err) {
     if (!parser.isSet(kAccuracy)) {
         complain(
@@ -263,7 +268,8 @@ int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, Cha
     if (!pixel_ratio) {
         return kBadInput;
     }
-    const DrawingAccuracy accuracy = drawing_accuracy(*calibration, *pixel_ratio, mark, optotype, lines);
+    const DrawingAccuracy accuracy =
+        drawing_accuracy(*calibration, *pixel_ratio, mark, optotype, lines, edges);
     write_table(out, accuracy.levels, optotype, mark);
     write_smallest_level(out, accuracy, language);
     write_band_distances(out, accuracy, optotype, mark);

@@ -22,8 +22,9 @@ bool accuracy_report_requested(const QCommandLineParser& parser);
 // Prints the report on out and gives 0; with a value missing or unusable says which and why on err
 // and gives 2, the status of any unusable command line. Numbers are read and written with the decimal mark of
 // the regional settings; lists in the sentences as language writes them. The rows are the lines of
-// the chart given: the eleven logMAR lines, or the school's three.
-int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines,
+// the chart given: the eleven logMAR lines, or the school's three. With sub-pixel edges the drawn
+// sizes and bands are the painted picture's effective widths, in hundredths of a pixel.
+int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines, EdgeRule edges,
                         const QLocale& language, std::ostream& out, std::ostream& err);
 
 }  // namespace tivorel

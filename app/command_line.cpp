@@ -133,7 +133,13 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
         u"mirror"_s, translated(QT_TRANSLATE_NOOP("CommandLine",
                                                   "The person reads the chart in a mirror: the answer keys "
                                                   "← and → (and the number pad's 4 and 6) change places.")));
-    parser.addOptions({help, version, optotype, screening, mirror});
+    const QCommandLineOption subpixel(
+        u"subpixel"_s,
+        translated(QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "Draws every edge of the optotype where its size puts it, the pixels on an edge grey by "
+            "the share they cover, so that small lines keep their true width; also with --accuracy.")));
+    parser.addOptions({help, version, optotype, screening, mirror, subpixel});
     add_accuracy_report_options(parser);
     add_reliability_report_options(parser);
 
@@ -161,7 +167,9 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
             usage(translated(QT_TRANSLATE_NOOP("CommandLine", "Unknown optotype '%1': give e or landolt."))
                       .arg(optotype_name))};
     }
-    RunSetup run{.optotype = *chosen, .mirrored = parser.isSet(mirror)};
+    RunSetup run{.optotype = *chosen,
+                 .mirrored = parser.isSet(mirror),
+                 .edges = parser.isSet(subpixel) ? EdgeRule::subpixel : EdgeRule::whole_pixels};
     if (parser.isSet(screening)) {
         run.chart = kSchoolScreening;
         // The school's charts show the Landolt ring.
@@ -177,7 +185,8 @@ CommandLineRequest read_command_line(const QStringList& arguments) {
     }
     if (accuracy) {
         return {print_report([&](std::ostream& out, std::ostream& err) {
-            return run_accuracy_report(parser, run.optotype, run.chart.lines, translation.locale(), out, err);
+            return run_accuracy_report(parser, run.optotype, run.chart.lines, run.edges, translation.locale(),
+                                       out, err);
         })};
     }
     if (reliability) {

@@ -11,6 +11,13 @@ double snapped(double twips, double pixel_ratio) {
     return std::round(device_pixels(twips, pixel_ratio)) / pixel_ratio;
 }
 
+// The box, or an empty one when nothing is shown.
+QRectF shown_or_empty(const QRectF& box) {
+    const bool finite = std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width()) &&
+                        std::isfinite(box.height());
+    return finite && box.width() > 0 && box.height() > 0 ? box : QRectF();
+}
+
 }  // namespace
 
 double device_pixels(double twips, double pixel_ratio) {
@@ -20,11 +27,17 @@ double device_pixels(double twips, double pixel_ratio) {
 QRectF image_pixel_box(const OptotypeGeometry& twips, double pixel_ratio) {
     // Place and size are rounded each on its own, so the size is never off by more than half a
     // device pixel.
-    const QRectF box(snapped(twips.left, pixel_ratio), snapped(twips.top, pixel_ratio),
-                     snapped(twips.width, pixel_ratio), snapped(twips.height, pixel_ratio));
-    const bool finite = std::isfinite(box.x()) && std::isfinite(box.y()) && std::isfinite(box.width()) &&
-                        std::isfinite(box.height());
-    return finite && box.width() > 0 && box.height() > 0 ? box : QRectF();
+    return shown_or_empty(QRectF(snapped(twips.left, pixel_ratio), snapped(twips.top, pixel_ratio),
+                                 snapped(twips.width, pixel_ratio), snapped(twips.height, pixel_ratio)));
+}
+
+QRectF image_box(const OptotypeGeometry& twips, double pixel_ratio, EdgeRule edges) {
+    if (edges == EdgeRule::whole_pixels) {
+        return image_pixel_box(twips, pixel_ratio);
+    }
+    // In logical pixels, so that the device's pixels are the computed ones: twips / 15 * ratio.
+    return shown_or_empty(QRectF(twips.left / kTwipsPerPixel, twips.top / kTwipsPerPixel,
+                                 twips.width / kTwipsPerPixel, twips.height / kTwipsPerPixel));
 }
 
 }  // namespace tivorel

@@ -2,6 +2,7 @@
 
 #include <QRectF>
 
+#include "assets/figure.h"
 #include "core/geometry.h"
 
 namespace tivorel {
@@ -18,5 +19,9 @@ double device_pixels(double twips, double pixel_ratio);
 // shown (no size, or a number that is infinite or undefined). The mode screens and the accuracy
 // report both place the E by this rule.
 QRectF image_pixel_box(const OptotypeGeometry& twips, double pixel_ratio);
+
+// Where the image box lies by the edge rule: on whole device pixels as above, or with sub-pixel
+// edges exactly where the twips put it, unrounded; empty alike.
+QRectF image_box(const OptotypeGeometry& twips, double pixel_ratio, EdgeRule edges);
 
 }  // namespace tivorel

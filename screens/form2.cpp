@@ -155,7 +155,7 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context)
                                .distance = &control<QLineEdit>(*this, "Text1"),
                                .logmar_caption = &control<QLabel>(*this, "Label7"),
                                .decimal_caption = &control<QLabel>(*this, "Label11"),
-                               .images = make_optotype_images(*this, kImagePlace, context.run.optotype)});
+                               .images = make_optotype_images(*this, kImagePlace, context.run)});
     for (std::string_view name : kDrawnBottomToTop) {
         control<QWidget>(*this, name).raise();
     }

@@ -22,6 +22,8 @@ struct RunSetup {
     Chart chart = kLogmarChart;
     // The person reads the chart in a mirror: the answer keys for left and right change places.
     bool mirrored = false;
+    // How every figure meets the pixels: today's whole pixels, or each edge where the chart puts it.
+    EdgeRule edges = EdgeRule::whole_pixels;
 };
 
 // What a mode screen uses from outside itself. A test can build one to open a mode screen alone.

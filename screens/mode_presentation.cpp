@@ -46,10 +46,10 @@ QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place, Level las
     return *holder;
 }
 
-OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, Optotype optotype) {
+OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, const RunSetup& run) {
     OptotypeImages images{};
     for (Orientation k = 0; k < kOrientationCount; ++k) {
-        auto* image = new OptotypeImage(k, designed, &window, optotype);
+        auto* image = new OptotypeImage(k, designed, &window, run.optotype, run.edges);
         image->setObjectName(QStringLiteral("Image1(%1)").arg(k));
         image->set_shown(false);
         images[static_cast<std::size_t>(k)] = image;

@@ -32,8 +32,9 @@ QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place, Level las
 // Shows the whole text of a fixed-size field, in a smaller size of its designed font if need be.
 void fit_text(QLineEdit& field, const QFont& designed);
 
-// Image1(0) .. Image1(3) of optotype at their designed place, all hidden (OptotypeImage::shown).
-OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, Optotype optotype);
+// Image1(0) .. Image1(3) of the run's optotype, drawn by its edge rule, at their designed place, all
+// hidden (OptotypeImage::shown).
+OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, const RunSetup& run);
 
 // The presentation step's view of a mode screen: its controls, the bell, the top screen's fields
 // and the regional decimal mark.

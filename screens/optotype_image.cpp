@@ -19,10 +19,11 @@ const QRectF kVisibleArea(0, 0, 1 << 15, 1 << 15);
 }  // namespace
 
 OptotypeImage::OptotypeImage(Orientation orientation, const TwipsRect& designed, QWidget* parent,
-                             Optotype optotype)
+                             Optotype optotype, EdgeRule edges)
     : QWidget(parent),
       orientation_(orientation),
       optotype_(optotype),
+      edges_(edges),
       height_(static_cast<float>(designed.height)),
       width_(static_cast<float>(designed.width)),
       left_(static_cast<float>(designed.left)),
@@ -60,8 +61,8 @@ void OptotypeImage::set_twips_top(float twips) {
 }
 
 QRectF OptotypeImage::pixel_box() const {
-    return image_pixel_box({.height = height_, .width = width_, .left = left_, .top = top_},
-                           devicePixelRatioF());
+    return image_box({.height = height_, .width = width_, .left = left_, .top = top_}, devicePixelRatioF(),
+                     edges_);
 }
 
 void OptotypeImage::place() {
@@ -80,7 +81,7 @@ void OptotypeImage::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.setClipRect(exposed);
-    paint_optotype(painter, box.translated(-pos()), orientation_, optotype_);
+    paint_optotype(painter, box.translated(-pos()), orientation_, optotype_, edges_);
 }
 
 void OptotypeImage::showEvent(QShowEvent* event) {
