@@ -124,10 +124,10 @@ PictureWidths ring_widths(const QRectF& box, double ratio) {
         read_line(painted_line(box, ratio, ring, kRight, false, centre(box.left(), box.width())),
                   at_fifths(box.top(), box.height(), {0, 1, 4, 5}));
     const LineReading gap_across =
-        read_line(painted_line(box, ratio, ring, kUp, true, box.top() + box.height() / 10),
+        read_line(painted_line(box, ratio, ring, kUp, true, box.top() + box.height() * 0.13),
                   at_fifths(box.left(), box.width(), {1, 2, 3, 4}));
     const LineReading gap_down =
-        read_line(painted_line(box, ratio, ring, kRight, false, box.right() - box.width() / 10),
+        read_line(painted_line(box, ratio, ring, kRight, false, box.right() - box.width() * 0.13),
                   at_fifths(box.top(), box.height(), {1, 2, 3, 4}));
     return {width.outer, height.outer, {gap_across.widths[1]}, {gap_down.widths[1]}};
 }

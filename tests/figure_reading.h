@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -76,6 +78,64 @@ inline int gap_seen(const QImage& look, const QRect& area) {
         }
     }
     return gap < 0 ? -1 : gap;
+}
+
+// The darkness of a pixel as the eye sums it, in linear light: 1 - the luminance its sRGB grey
+// stands for.
+inline double linear_darkness(QRgb pixel) {
+    const double encoded = qGray(pixel) / 255.0;
+    const double luminance = encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
+    return 1 - luminance;
+}
+
+// A straight line of pixels through a picture: `count` pixels from `start` in steps of `step`.
+struct LightLine {
+    QPoint start;
+    QPoint step;
+    int count;
+};
+
+// What a line across a figure reads in linear light. `edges` are where its features begin and end
+// (pixels along the line from its start), ink first and then in turn. Each feature's width is the
+// darkness (lightness for a space) of the pixels whose middles lie between the middles of its two
+// neighbours, the line's ends beyond the first and the last; the outer edges are where the first
+// and the last ink begin and end.
+struct LightReading {
+    std::vector<double> widths;
+    double outer_start = 0;
+    double outer_end = 0;
+};
+
+inline LightReading read_in_linear_light(const QImage& look, const LightLine& line,
+                                         const std::vector<double>& edges) {
+    std::vector<double> dark;
+    for (int i = 0; i < line.count; ++i) {
+        dark.push_back(linear_darkness(look.pixel(line.start + i * line.step)));
+    }
+    const auto summed = [&](double from, double to, bool ink) {
+        double sum = 0;
+        for (int i = 0; i < line.count; ++i) {
+            if (i + 0.5 >= from && i + 0.5 < to) {
+                sum += ink ? dark[std::size_t(i)] : 1 - dark[std::size_t(i)];
+            }
+        }
+        return sum;
+    };
+    std::vector<double> middles{0};
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        middles.push_back((edges[i] + edges[i + 1]) / 2);
+    }
+    middles.push_back(line.count);
+    LightReading reading;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        reading.widths.push_back(summed(middles[i], middles[i + 2], i % 2 == 0));
+    }
+    // Whole pixels up to the first ink's middle, less the ink among them.
+    const double first_middle = std::floor(middles[1] + 0.5);
+    const double last_middle = std::floor(middles[middles.size() - 2] + 0.5);
+    reading.outer_start = first_middle - summed(0, first_middle, true);
+    reading.outer_end = last_middle + summed(last_middle, line.count, true);
+    return reading;
 }
 
 }  // namespace tivorel::testing
