@@ -68,11 +68,11 @@ desktop-file-validate "$root/usr/share/applications/$app_id.desktop" \
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 grep -qx 'Exec=tivorel' "$root/usr/share/applications/$app_id.desktop" ||
   fail "the desktop entry does not start the installed tivorel"
-grep -qx 'Exec=tivorel --optotype landolt' "$root/usr/share/applications/$app_id.Landolt.desktop" ||
+grep -qx 'Exec=tivorel --subpixel --optotype landolt' "$root/usr/share/applications/$app_id.Landolt.desktop" ||
   fail "the Landolt ring's desktop entry does not start the installed tivorel with the ring"
 grep -qx 'Name\[ja\]=Tivorel 視力表（ランドルト環）' "$root/usr/share/applications/$app_id.Landolt.desktop" ||
   fail "the Landolt ring's desktop entry lacks its Japanese name"
-grep -qx 'Exec=tivorel --screening' "$root/usr/share/applications/$app_id.Screening.desktop" ||
+grep -qx 'Exec=tivorel --subpixel --screening' "$root/usr/share/applications/$app_id.Screening.desktop" ||
   fail "the screening's desktop entry does not start the installed tivorel for the school's screening"
 grep -qx 'Name\[ja\]=Tivorel 視力表（学校の 370 方式）' "$root/usr/share/applications/$app_id.Screening.desktop" ||
   fail "the screening's desktop entry lacks its Japanese name"

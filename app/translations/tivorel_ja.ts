@@ -146,6 +146,13 @@ distance. Without options it opens its top screen.</source>
         <translation>被検者が鏡に映った視標を見るときに使います。
 答えのキー ← と →（テンキーの 4 と 6）が入れ替わります。</translation>
     </message>
+    <message>
+        <source>Draws every edge of the optotype where its size puts it, the pixels on an edge grey by the share they cover, so that small lines keep their true width; also with --accuracy.</source>
+        <translation>視標の縁を寸法どおりの位置に描きます。
+縁にかかる画素は覆う割合に応じた灰色になり、
+小さな段の視標も正しい太さで表示されます。
+--accuracy と一緒にも使えます。</translation>
+    </message>
 </context>
 <context>
     <name>QCommandLineParser</name>

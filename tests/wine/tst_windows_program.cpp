@@ -364,11 +364,11 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     // The second entry starts the same program with the Landolt ring.
     const QString ring_entry = QFileInfo(menu_entry).dir().filePath(u"Tivorel 視力表（ランドルト環）.lnk"_s);
     QVERIFY2(QFile::exists(ring_entry), qPrintable(ring_entry));
-    QVERIFY(shortcutGives(ring_entry, u"--optotype landolt"_s));
+    QVERIFY(shortcutGives(ring_entry, u"--subpixel --optotype landolt"_s));
     const QString screening_entry =
         QFileInfo(menu_entry).dir().filePath(u"Tivorel 視力表（学校の 370 方式）.lnk"_s);
     QVERIFY2(QFile::exists(screening_entry), qPrintable(screening_entry));
-    QVERIFY(shortcutGives(screening_entry, u"--screening"_s));
+    QVERIFY(shortcutGives(screening_entry, u"--subpixel --screening"_s));
 
     const std::unique_ptr<RunningProgram> started = startUnderWine(installed.filePath(u"tivorel.exe"_s));
     QVERIFY(started);
