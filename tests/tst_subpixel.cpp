@@ -19,10 +19,6 @@ constexpr QRgb kUnpainted = qRgb(255, 0, 255);
 constexpr Optotype kE = Optotype::tumbling_e;
 constexpr Optotype kRing = Optotype::landolt_ring;
 
-// What ISO 8596 and 10938 allow, and what a true drawing reads within, as a share of the width.
-constexpr double kAllowed = 0.05;
-constexpr double kGoal = 0.01;
-
 const char* const kDirections[] = {"up", "right", "down", "left"};
 
 // The figure at a place and size given in device pixels, on white.
@@ -37,91 +33,6 @@ QImage painted(const QRectF& device_box, qreal pixel_ratio, Orientation orientat
                          device_box.width() / pixel_ratio, device_box.height() / pixel_ratio);
     paint_optotype(painter, logical, orientation, optotype, EdgeRule::subpixel);
     return image;
-}
-
-// A line across the whole picture through the pixel holding `at`: a row when across, else a column.
-LightLine line_through(const QImage& image, bool across, double at) {
-    const int index = static_cast<int>(std::floor(at));
-    return across ? LightLine{{0, index}, {1, 0}, image.width()}
-                  : LightLine{{index, 0}, {0, 1}, image.height()};
-}
-
-std::vector<double> at_fifths(double start, double length, std::initializer_list<double> fifths) {
-    std::vector<double> edges;
-    for (const double fifth : fifths) {
-        edges.push_back(start + length * fifth / 5);
-    }
-    return edges;
-}
-
-// One feature read against its true width.
-struct Judged {
-    const char* what;
-    double read;
-    double ideal;
-    double tolerance;
-};
-
-QByteArray judged_text(const Judged& judged) {
-    return QByteArray(judged.what) + " reads " + QByteArray::number(judged.read, 'f', 3) + " px, true " +
-           QByteArray::number(judged.ideal, 'f', 3);
-}
-
-// Everything one figure shows in one direction: the bands crossed by the line through its detail,
-// and its outer edges within half a pixel of the box.
-std::vector<Judged> read_e(const QImage& image, const QRectF& box, Orientation orientation) {
-    const bool across = orientation == kUp || orientation == kDown;
-    const double start = across ? box.left() : box.top();
-    const double length = across ? box.width() : box.height();
-    const double other_start = across ? box.top() : box.left();
-    const double other_length = across ? box.height() : box.width();
-    // The bars reach from the spine to the open side: a line through their middle crosses all five
-    // bands; one along the first gap crosses the spine alone.
-    const bool spine_first = orientation == kDown || orientation == kLeft;
-    const double bars_middle = other_start + other_length * (spine_first ? 3 : 2) / 5;
-    const LightReading bands = read_in_linear_light(image, line_through(image, across, bars_middle),
-                                                    at_fifths(start, length, {0, 1, 2, 3, 4, 5}));
-    const LightReading spine = read_in_linear_light(
-        image, line_through(image, !across, start + length * 1.5 / 5),
-        at_fifths(other_start, other_length,
-                  spine_first ? std::initializer_list<double>{0, 1} : std::initializer_list<double>{4, 5}));
-    std::vector<Judged> judged;
-    const char* names[] = {"bar 1", "gap 1", "bar 2", "gap 2", "bar 3"};
-    for (std::size_t i = 0; i < bands.widths.size(); ++i) {
-        judged.push_back({names[i], bands.widths[i], length / 5, kGoal});
-    }
-    judged.push_back({"spine", spine.widths[0], other_length / 5, kGoal});
-    judged.push_back({"start", bands.outer_start, start, 0});
-    judged.push_back({"end", bands.outer_end, start + length, 0});
-    return judged;
-}
-
-std::vector<Judged> read_ring(const QImage& image, const QRectF& box, Orientation orientation) {
-    const bool across = orientation == kUp || orientation == kDown;
-    const double start = across ? box.left() : box.top();
-    const double length = across ? box.width() : box.height();
-    const double other_start = across ? box.top() : box.left();
-    const double other_length = across ? box.height() : box.width();
-    // The gap's stroke is crossed where it is black from half a band before the gap's side to the
-    // side, about 0.13 of the box in (the outer circle then spans about three fifths); the line
-    // through the middle meets the two strokes beside the hole.
-    const bool gap_first = orientation == kUp || orientation == kLeft;
-    const double gap_line = other_start + other_length * (gap_first ? 0.13 : 0.87);
-    const LightReading gap = read_in_linear_light(image, line_through(image, across, gap_line),
-                                                  at_fifths(start, length, {1, 2, 3, 4}));
-    const LightReading strokes =
-        read_in_linear_light(image, line_through(image, across, other_start + other_length / 2),
-                             at_fifths(start, length, {0, 1, 4, 5}));
-    // The strokes are read on a row of pixels, not the circle's middle line: a pixel off the middle
-    // shortens a small ring's chord by a few hundredths of a pixel.
-    // Below 12 pixels no row of pixels is black all along half a band beside the gap: its edges
-    // lend the reading a little light.
-    const double gap_tolerance = length < 12 ? 2 * kGoal : kGoal;
-    return {{"gap", gap.widths[1], length / 5, gap_tolerance},
-            {"first stroke", strokes.widths[0], length / 5, kAllowed},
-            {"last stroke", strokes.widths[2], length / 5, kAllowed},
-            {"start", strokes.outer_start, start, 0},
-            {"end", strokes.outer_end, start + length, 0}};
 }
 
 }  // namespace
@@ -197,17 +108,11 @@ void TestSubpixel::everyFeatureHasItsTrueWidth() {
     QFETCH(QRectF, box);
     for (Orientation orientation = 0; orientation < kOrientationCount; ++orientation) {
         const QImage image = painted(box, pixel_ratio, orientation, Optotype(optotype));
-        const std::vector<Judged> features =
-            Optotype(optotype) == kE ? read_e(image, box, orientation) : read_ring(image, box, orientation);
-        for (const Judged& feature : features) {
+        // Each bar, gap and stroke within its tolerance; the outer edges, and so the figure's centre
+        // and size, within half a pixel.
+        for (const Judged& feature : read_figure(image, box, orientation, Optotype(optotype) == kRing)) {
             const QByteArray text = QByteArray(kDirections[orientation]) + ": " + judged_text(feature);
-            if (feature.tolerance == 0) {
-                // The figure's outer edges, and so its centre and size, within half a pixel.
-                QVERIFY2(std::abs(feature.read - feature.ideal) <= 0.5, text.constData());
-            } else {
-                QVERIFY2(std::abs(feature.read - feature.ideal) <= feature.tolerance * feature.ideal,
-                         text.constData());
-            }
+            QVERIFY2(feature.within(), text.constData());
         }
     }
 }
