@@ -65,10 +65,17 @@ QRectF OptotypeImage::pixel_box() const {
                      edges_);
 }
 
+QRectF OptotypeImage::painted_area() const {
+    const QRectF box = pixel_box();
+    // A widget at a fractional scale starts within a device pixel, and its clip takes whole device
+    // pixels: a logical pixel more on each side keeps every pixel an unrounded figure touches.
+    return edges_ == EdgeRule::subpixel && !box.isEmpty() ? box.adjusted(-1, -1, 1, 1) : box;
+}
+
 void OptotypeImage::place() {
     // A hidden image takes no room, so that showing it repaints its new box alone. Intersecting
     // first keeps every number that becomes an int within range.
-    setGeometry(shown_ ? (pixel_box() & kVisibleArea).toAlignedRect() : QRect());
+    setGeometry(shown_ ? (painted_area() & kVisibleArea).toAlignedRect() : QRect());
     update();
 }
 

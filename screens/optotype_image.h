@@ -50,6 +50,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QRectF painted_area() const;
     void place();
 
     Orientation orientation_;
