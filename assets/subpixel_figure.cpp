@@ -1,6 +1,7 @@
 #include "assets/subpixel_figure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -11,53 +12,76 @@ namespace tivorel {
 
 namespace {
 
-// Lines sampled along the ring's circles in each pixel: an edge found within 1/128 of a pixel.
-constexpr int kRingSamples = 64;
+// Lines sampled along the ring's circles in each pixel: an edge found within 1/64 of a pixel.
+constexpr int kRingSamples = 32;
 
-// The covered shares of the picture's pixels, row by row.
-class Shares {
+// The picture, filled line by line with the covered share of each pixel.
+class Picture {
 public:
-    explicit Shares(const QRect& pixels)
-        : pixels_(pixels), shares_(static_cast<std::size_t>(pixels.width()) * std::size_t(pixels.height())) {}
-
-    double& at(int x, int y) {
-        return shares_[std::size_t(y - pixels_.top()) * std::size_t(pixels_.width()) +
-                       std::size_t(x - pixels_.left())];
+    explicit Picture(const QRect& pixels) : pixels_(pixels), image_(pixels.size(), QImage::Format_RGB32) {
+        image_.fill(Qt::white);
     }
 
-    QImage picture() {
-        QImage image(pixels_.size(), QImage::Format_RGB32);
-        for (int y = 0; y < pixels_.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < pixels_.width(); ++x) {
-                const int grey = srgb_grey(1 - at(pixels_.left() + x, pixels_.top() + y));
-                line[x] = qRgb(grey, grey, grey);
-            }
+    // The row of pixels at y, from the left of the picture.
+    void set_row(int y, const std::vector<double>& shares) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y - pixels_.top()));
+        for (std::size_t x = 0; x < shares.size(); ++x) {
+            line[x] = grey_of(shares[x]);
         }
-        return image;
     }
+
+    // The same row as the one above it.
+    void repeat_row(int y) {
+        const int row = y - pixels_.top();
+        std::copy_n(image_.constScanLine(row - 1), image_.bytesPerLine(), image_.scanLine(row));
+    }
+
+    // The column of pixels at x, from the top of the picture.
+    void set_column(int x, const std::vector<double>& shares) {
+        uchar* const bits = image_.bits();
+        const auto stride = static_cast<std::size_t>(image_.bytesPerLine());
+        const auto column = static_cast<std::size_t>(x - pixels_.left());
+        for (std::size_t y = 0; y < shares.size(); ++y) {
+            reinterpret_cast<QRgb*>(bits + y * stride)[column] = grey_of(shares[y]);
+        }
+    }
+
+    QImage take() { return std::move(image_); }
 
 private:
+    // Most pixels are all ink or all ground; only the edges need the encoding.
+    static QRgb grey_of(double share) {
+        const int grey = share <= 0 ? 255 : share >= 1 ? 0 : srgb_grey(1 - share);
+        return qRgb(grey, grey, grey);
+    }
+
     QRect pixels_;
-    std::vector<double> shares_;
+    QImage image_;
 };
 
-// The E's black rectangles cover each pixel by the product of their spans across and down.
-void cover_e(Shares& shares, const QRect& pixels, const ExactEdges& columns, const ExactEdges& rows,
+// The E's black rectangles cover each pixel by the product of their spans across and down. A row
+// that the rectangles cover as they cover the row above is that row again.
+void cover_e(Picture& picture, const QRect& pixels, const ExactEdges& columns, const ExactEdges& rows,
              Orientation orientation) {
     const auto parts = black_parts(orientation, columns, rows);
     CoverageLine line(pixels.left(), pixels.width());
+    std::array<double, kBlackPartCount> previous{};
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        for (const QRectF& part : parts) {
-            const double down = span_in_pixel(part.top(), part.bottom(), y);
-            if (down > 0) {
-                line.add_span(part.left(), part.right(), down);
+        std::array<double, kBlackPartCount> down{};
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            down[i] = span_in_pixel(parts[i].top(), parts[i].bottom(), y);
+        }
+        if (y > pixels.top() && down == previous) {
+            picture.repeat_row(y);
+            continue;
+        }
+        previous = down;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (down[i] > 0) {
+                line.add_span(parts[i].left(), parts[i].right(), down[i]);
             }
         }
-        const std::vector<double> row = line.take_shares();
-        for (int x = pixels.left(); x <= pixels.right(); ++x) {
-            shares.at(x, y) = row[std::size_t(x - pixels.left())];
-        }
+        picture.set_row(y, line.take_shares());
     }
 }
 
@@ -80,7 +104,7 @@ double half_chord(double half_across, double half_along, double offset) {
 
 // The ring is drawn in lines along v, each across u, the direction in which its gap's sides cut:
 // the gap's width is then exact, the circles sampled kRingSamples times in each pixel along v.
-void cover_ring(Shares& shares, const QRect& pixels, const ExactEdges& columns, const ExactEdges& rows,
+void cover_ring(Picture& picture, const QRect& pixels, const ExactEdges& columns, const ExactEdges& rows,
                 Orientation orientation) {
     if (orientation < 0 || orientation >= kOrientationCount) {
         return;
@@ -127,11 +151,10 @@ void cover_ring(Shares& shares, const QRect& pixels, const ExactEdges& columns, 
                 add_ink(u.centre + inner, u.centre + outer, in_gap);
             }
         }
-        const std::vector<double> covered = line.take_shares();
-        for (int i = 0; i < u_count; ++i) {
-            const int x = across_columns ? u_first + i : j;
-            const int y = across_columns ? j : u_first + i;
-            shares.at(x, y) = covered[std::size_t(i)];
+        if (across_columns) {
+            picture.set_row(j, line.take_shares());
+        } else {
+            picture.set_column(j, line.take_shares());
         }
     }
 }
@@ -149,18 +172,18 @@ ExactEdges exact_band_edges(double start, double length) {
 }
 
 QImage subpixel_picture(const QRectF& box, const QRect& pixels, Orientation orientation, Optotype optotype) {
-    Shares shares(pixels);
+    Picture picture(pixels);
     const ExactEdges columns = exact_band_edges(box.x(), box.width());
     const ExactEdges rows = exact_band_edges(box.y(), box.height());
     switch (optotype) {
         case Optotype::tumbling_e:
-            cover_e(shares, pixels, columns, rows, orientation);
+            cover_e(picture, pixels, columns, rows, orientation);
             break;
         case Optotype::landolt_ring:
-            cover_ring(shares, pixels, columns, rows, orientation);
+            cover_ring(picture, pixels, columns, rows, orientation);
             break;
     }
-    return shares.picture();
+    return picture.take();
 }
 
 }  // namespace tivorel
