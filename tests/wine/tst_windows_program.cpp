@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/chart.h"
+#include "core/geometry.h"
 #include "tests/figure_reading.h"
 #include "tests/print/pdf_probe.h"
 #include "tests/program_controls.h"
@@ -139,6 +141,8 @@ private slots:
     void hardCopyReachesTheSpooler();
     void keysAloneDriveBothModes();
     void installerInstallsAndUninstallerRemovesEverything();
+    void subpixelRingsReadTrue_data();
+    void subpixelRingsReadTrue();
 
 private:
     QProcessEnvironment wineEnvironment() const;
@@ -319,6 +323,49 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
     program.click(form4::kEnd);
     QVERIFY(program.endsCleanly());
     QCOMPARE(x_bells_->rung_so_far() - rung_before, 3);
+}
+
+void TestWindowsProgram::subpixelRingsReadTrue_data() {
+    zipProgramAsAUserUsesIt_data();
+}
+
+// The Start menu's screening, --subpixel --screening, at the default calibration (300 cm, 61 mm):
+// the school's three rings on the manual screen, read from the X server's pixels in linear light,
+// each gap and stroke at its true width at the desktop's scale.
+void TestWindowsProgram::subpixelRingsReadTrue() {
+    QFETCH(int, dpi);
+    QFETCH(double, scale);
+    QVERIFY(setDpi(dpi));
+    const std::unique_ptr<RunningProgram> started =
+        startUnderWine(zipProgram(), {u"--subpixel"_s, u"--screening"_s});
+    QVERIFY(started);
+    RunningProgram& program = *started;
+    QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
+    program.setScale(scale);
+    program.click(form1::kManualMode);
+    QVERIFY(program.waitForWindow(u"Form2"_s, kWineTimeoutMs));
+    const QRect area = scaled(kOptotypeArea, scale);
+    for (Level level = kFirstLevel; level <= last_level(ChartLines::school); ++level) {
+        const OptotypeGeometry twips =
+            optotype_geometry(line_decimal_text(ChartLines::school, level), 300, 61, 61);
+        const QRectF box(twips.left / 15 * scale, twips.top / 15 * scale, twips.width / 15 * scale,
+                         twips.height / 15 * scale);
+        // The line is shown once the figure's dark pixels span its size.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::abs(figureBox(picture(program.window()), area).width() - box.width()) <= 2,
+            kPresentationTimeoutMs);
+        int gap = -1;
+        QTRY_VERIFY_WITH_TIMEOUT((gap = gap_seen(picture(program.window()), area)) >= 0,
+                                 kPresentationTimeoutMs);
+        for (const Judged& feature : read_figure(picture(program.window()), box, gap, true)) {
+            QVERIFY2(feature.within(), "line " + QByteArray::number(level) + ": " + judged_text(feature));
+        }
+        if (level < last_level(ChartLines::school)) {
+            program.click(form2::kSmaller);
+        }
+    }
+    program.click(form2::kEnd);
+    QVERIFY(program.endsCleanly());
 }
 
 void TestWindowsProgram::hardCopyReachesTheSpooler() {
