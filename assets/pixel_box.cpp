@@ -35,9 +35,11 @@ QRectF image_box(const OptotypeGeometry& twips, double pixel_ratio, EdgeRule edg
     if (edges == EdgeRule::whole_pixels) {
         return image_pixel_box(twips, pixel_ratio);
     }
-    // In logical pixels, so that the device's pixels are the computed ones: twips / 15 * ratio.
-    return shown_or_empty(QRectF(twips.left / kTwipsPerPixel, twips.top / kTwipsPerPixel,
-                                 twips.width / kTwipsPerPixel, twips.height / kTwipsPerPixel));
+    // In logical pixels, so that the device's pixels are the computed ones: twips / 15 * ratio, in
+    // double precision.
+    const auto logical = [](float twips) { return double(twips) / kTwipsPerPixel; };
+    return shown_or_empty(
+        QRectF(logical(twips.left), logical(twips.top), logical(twips.width), logical(twips.height)));
 }
 
 }  // namespace tivorel
