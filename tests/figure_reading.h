@@ -82,6 +82,30 @@ inline int gap_seen(const QImage& look, const QRect& area) {
     return gap < 0 ? -1 : gap;
 }
 
+// The way a Landolt ring known to fill box opens: the one of the four points in the middle of its
+// stroke, above, right of, below and left of its centre, that is white while the others are black.
+// -1 when no such ring is there. Unlike gap_seen it needs no crisp edge to find the ring by.
+inline int gap_in_box(const QImage& look, const QRectF& box) {
+    const QPointF centre = box.center();
+    const QPointF stroke_middle(0.4 * box.width(), 0.4 * box.height());
+    const QPointF probes[] = {{centre.x(), centre.y() - stroke_middle.y()},
+                              {centre.x() + stroke_middle.x(), centre.y()},
+                              {centre.x(), centre.y() + stroke_middle.y()},
+                              {centre.x() - stroke_middle.x(), centre.y()}};
+    int gap = -1;
+    for (int k = 0; k < kOrientationCount; ++k) {
+        const QPoint pixel(static_cast<int>(std::floor(probes[k].x())),
+                           static_cast<int>(std::floor(probes[k].y())));
+        const int grey = qGray(look.pixel(pixel));
+        if (grey > 224) {
+            gap = gap == -1 ? k : -2;
+        } else if (grey > 32) {
+            return -1;
+        }
+    }
+    return gap < 0 ? -1 : gap;
+}
+
 // The darkness of a pixel as the eye sums it, in linear light: 1 - the luminance its sRGB grey
 // stands for.
 inline double linear_darkness(QRgb pixel) {

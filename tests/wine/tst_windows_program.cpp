@@ -350,12 +350,12 @@ void TestWindowsProgram::subpixelRingsReadTrue() {
             optotype_geometry(line_decimal_text(ChartLines::school, level), 300, 61, 61);
         const QRectF box(twips.left / 15 * scale, twips.top / 15 * scale, twips.width / 15 * scale,
                          twips.height / 15 * scale);
-        // The line is shown once the figure's dark pixels span its size.
+        // The line is shown once the figure's dark pixels span its size, less its lighter edges.
         QTRY_VERIFY_WITH_TIMEOUT(
-            std::abs(figureBox(picture(program.window()), area).width() - box.width()) <= 2,
+            std::abs(figureBox(picture(program.window()), area).width() - box.width()) <= 3,
             kPresentationTimeoutMs);
         int gap = -1;
-        QTRY_VERIFY_WITH_TIMEOUT((gap = gap_seen(picture(program.window()), area)) >= 0,
+        QTRY_VERIFY_WITH_TIMEOUT((gap = gap_in_box(picture(program.window()), box)) >= 0,
                                  kPresentationTimeoutMs);
         for (const Judged& feature : read_figure(picture(program.window()), box, gap, true)) {
             QVERIFY2(feature.within(), "line " + QByteArray::number(level) + ": " + judged_text(feature));
