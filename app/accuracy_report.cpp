@@ -215,8 +215,9 @@ void write_band_distances(std::ostream& out, const DrawingAccuracy& accuracy, Op
 void add_accuracy_report_options(QCommandLineParser& parser) {
     parser.addOptions({
         {kAccuracy, translated(QT_TRANSLATE_NOOP("AccuracyReport",
-                                                 "Prints how truly each level is drawn in whole pixels for a "
-                                                 "calibration, without opening a window."))},
+                                                 "Prints how truly each level is drawn for a calibration, in "
+                                                 "whole pixels or as --subpixel draws it, without opening a "
+                                                 "window."))},
         {QStringLiteral("distance"),
          translated(
              QT_TRANSLATE_NOOP("AccuracyReport", "With --accuracy: distance from the eyes to the screen.")),

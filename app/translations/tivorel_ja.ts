@@ -56,8 +56,10 @@
         <translation>すべての段階でＥの線とすき間がどれも 10 デバイスピクセル以上の幅になる距離：%1。18 デバイスピクセル以上になり、ピクセルの並びによらず誤差 5 % 以内に収まる距離：%2。</translation>
     </message>
     <message>
-        <source>Prints how truly each level is drawn in whole pixels for a calibration, without opening a window.</source>
-        <translation>校正値で各段階の視標がピクセル単位でどれだけ正確に描かれるかを表示します（ウィンドウは開きません）。</translation>
+        <source>Prints how truly each level is drawn for a calibration, in whole pixels or as --subpixel draws it, without opening a window.</source>
+        <translation>校正値で各段階の視標がピクセル単位でどれだけ正確に
+描かれるかを表示します。--subpixel 付きなら
+その描き方で測ります。ウィンドウは開きません。</translation>
     </message>
     <message>
         <source>With --accuracy: distance from the eyes to the screen.</source>
