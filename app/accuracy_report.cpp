@@ -118,6 +118,11 @@ std::vector<std::string> headings(Optotype optotype) {
     };
 }
 
+// Whole pixels as counted; sub-pixel edges' effective widths to a hundredth of a pixel.
+std::string drawn_size(int pixels, double effective, EdgeRule edges, std::string_view mark) {
+    return edges == EdgeRule::subpixel ? format_fixed(effective, 2, mark) : std::to_string(pixels);
+}
+
 void write_table(std::ostream& out, const ChartDrawing& chart, Optotype optotype, std::string_view mark) {
     const std::vector<std::string> heading_line = headings(optotype);
     std::vector<std::size_t> widths;
@@ -132,10 +137,10 @@ void write_table(std::ostream& out, const ChartDrawing& chart, Optotype optotype
                              row.logmar,
                              row.decimal,
                              format_fixed(row.computed_width, 2, mark),
-                             std::to_string(row.drawn_width),
-                             std::to_string(row.drawn_height),
-                             std::to_string(row.narrowest_band),
-                             std::to_string(row.widest_band),
+                             drawn_size(row.drawn_width, row.effective_width, row.edges, mark),
+                             drawn_size(row.drawn_height, row.effective_height, row.edges, mark),
+                             drawn_size(row.narrowest_band, row.narrowest_effective, row.edges, mark),
+                             drawn_size(row.widest_band, row.widest_effective, row.edges, mark),
                              format_fixed(row.worst_band_error * 100, 1, mark),
                              row.within_tolerance() ? "ok" : "over",
                              format_fixed(row.worst_standard_error * 100, 1, mark),
@@ -223,9 +228,8 @@ void write_crowding_note(std::ostream& out) {
     out << to_utf8(translated(QT_TRANSLATE_NOOP(
                "AccuracyReport",
                "Crowded (字づまり): four flankers of the same size stand left, right, above and below at an "
-               "edge-to-edge gap of half the side (2.5 stroke widths), the whole number of device pixels "
-               "nearest half the drawn side; each is drawn by the same rule as the optotype, so every figure "
-               "is as true as the table says.")))
+               "edge-to-edge gap of half the side (2.5 stroke widths); the flankers and their gaps are drawn "
+               "by the same rule as the optotype, so every figure is as true as the table says.")))
         << '\n';
 }
 
@@ -234,8 +238,9 @@ void write_crowding_note(std::ostream& out) {
 void add_accuracy_report_options(QCommandLineParser& parser) {
     parser.addOptions({
         {kAccuracy, translated(QT_TRANSLATE_NOOP("AccuracyReport",
-                                                 "Prints how truly each level is drawn in whole pixels for a "
-                                                 "calibration, without opening a window."))},
+                                                 "Prints how truly each level is drawn for a calibration, in "
+                                                 "whole pixels or as --subpixel draws it, without opening a "
+                                                 "window."))},
         {QStringLiteral("distance"),
          translated(QT_TRANSLATE_NOOP("AccuracyReport",
                                       "Distance from the eyes to the screen: the top screen starts with it "
@@ -285,8 +290,8 @@ std::optional<CalibrationTexts> read_starting_calibration(const QCommandLinePars
     return texts;
 }
 
-int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines,
-                        Crowding crowding, const QLocale& language, std::ostream& out, std::ostream& err) {
+int run_accuracy_report(const QCommandLineParser& parser, const RunSetup& run, const QLocale& language,
+                        std::ostream& out, std::ostream& err) {
     if (!parser.isSet(kAccuracy)) {
         complain(err, translated(QT_TRANSLATE_NOOP("AccuracyReport",
                                                    "--pixel-ratio is used with --accuracy only.")));
@@ -301,12 +306,13 @@ int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, Cha
     if (!pixel_ratio) {
         return kBadInput;
     }
-    const DrawingAccuracy accuracy = drawing_accuracy(*calibration, *pixel_ratio, mark, optotype, lines);
-    write_table(out, accuracy.levels, optotype, mark);
+    const DrawingAccuracy accuracy =
+        drawing_accuracy(*calibration, *pixel_ratio, mark, run.optotype, run.chart.lines, run.edges);
+    write_table(out, accuracy.levels, run.optotype, mark);
     write_smallest_level(out, accuracy, language);
-    write_band_distances(out, accuracy, optotype, mark);
+    write_band_distances(out, accuracy, run.optotype, mark);
     write_levels_within_standard(out, accuracy, language);
-    if (crowding == Crowding::crowded) {
+    if (run.crowding == Crowding::crowded) {
         write_crowding_note(out);
     }
     return 0;

@@ -7,6 +7,7 @@
 #include "core/calibration.h"
 #include "core/chart.h"
 #include "core/presentation.h"
+#include "screens/mode_context.h"
 
 class QCommandLineParser;
 class QLocale;
@@ -35,9 +36,10 @@ std::optional<CalibrationTexts> read_starting_calibration(const QCommandLinePars
 // Prints the report on out and gives 0; with a value missing or unusable says which and why on err
 // and gives 2, the status of any unusable command line. Numbers are read and written with the decimal mark of
 // the regional settings; lists in the sentences as language writes them. The rows are the lines of
-// the chart given: the eleven logMAR lines, or the school's three. A crowded chart's report notes
-// the flankers' spacing.
-int run_accuracy_report(const QCommandLineParser& parser, Optotype optotype, ChartLines lines,
-                        Crowding crowding, const QLocale& language, std::ostream& out, std::ostream& err);
+// the chart the run shows: its lines, optotype and edge rule. With sub-pixel edges the drawn sizes
+// and bands are the painted picture's effective widths, in hundredths of a pixel; a crowded run's
+// report notes the flankers' spacing.
+int run_accuracy_report(const QCommandLineParser& parser, const RunSetup& run, const QLocale& language,
+                        std::ostream& out, std::ostream& err);
 
 }  // namespace tivorel

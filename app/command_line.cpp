@@ -225,6 +225,12 @@ CommandLineRequest read_command_line(const QStringList& all_arguments) {
         u"mirror"_s, translated(QT_TRANSLATE_NOOP("CommandLine",
                                                   "The person reads the chart in a mirror: the answer keys "
                                                   "← and → (and the number pad's 4 and 6) change places.")));
+    const QCommandLineOption subpixel(
+        u"subpixel"_s,
+        translated(QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "Draws every edge of the optotype where its size puts it, the pixels on an edge grey by "
+            "the share they cover, so that small lines keep their true width; also with --accuracy.")));
     const QCommandLineOption crowded(
         u"crowded"_s,
         translated(QT_TRANSLATE_NOOP(
@@ -240,7 +246,8 @@ CommandLineRequest read_command_line(const QStringList& all_arguments) {
             "columns 右裸眼, 右矯正, 左裸眼 and 左矯正, and in a log beside it, and opens the records "
             "window; a FILE not there yet is made. Without FILE a file dialog asks for it. Also with "
             "--screening, --optotype and --mirror.")));
-    parser.addOptions({help, version, optotype, screening, descending, decimal, mirror, crowded, record});
+    parser.addOptions(
+        {help, version, optotype, screening, descending, decimal, mirror, crowded, record, subpixel});
     add_accuracy_report_options(parser);
     add_reliability_report_options(parser);
 
@@ -278,7 +285,8 @@ CommandLineRequest read_command_line(const QStringList& all_arguments) {
     }
     RunSetup run{.optotype = *chosen,
                  .mirrored = parser.isSet(mirror),
-                 .crowding = parser.isSet(crowded) ? Crowding::crowded : Crowding::single};
+                 .crowding = parser.isSet(crowded) ? Crowding::crowded : Crowding::single,
+                 .edges = parser.isSet(subpixel) ? EdgeRule::subpixel : EdgeRule::whole_pixels};
     if (parser.isSet(screening) || parser.isSet(decimal)) {
         run.chart = parser.isSet(decimal)      ? kDecimalChart
                     : parser.isSet(descending) ? kSchoolScreeningTopDown
@@ -308,8 +316,7 @@ CommandLineRequest read_command_line(const QStringList& all_arguments) {
     }
     if (accuracy) {
         return {print_report([&](std::ostream& out, std::ostream& err) {
-            return run_accuracy_report(parser, run.optotype, run.chart.lines, run.crowding,
-                                       translation.locale(), out, err);
+            return run_accuracy_report(parser, run, translation.locale(), out, err);
         })};
     }
     if (reliability) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "assets/optotype.h"
+#include "assets/picture_widths.h"
 #include "assets/pixel_box.h"
 #include "core/acuity.h"
 #include "core/geometry.h"
@@ -62,12 +63,52 @@ double narrowest_computed_band(const Calibration& calibration, double pixel_rati
     return narrowest;
 }
 
+// The effective bands of the painted picture against the computed band of their direction and the
+// standard's; the level counts as not drawn when the picture is not read.
+void judge_picture(LevelDrawing& drawing, const OptotypeGeometry& twips, double pixel_ratio,
+                   Optotype optotype, double against_standard) {
+    const QRectF logical = image_box(twips, pixel_ratio, EdgeRule::subpixel);
+    const QRectF box(logical.x() * pixel_ratio, logical.y() * pixel_ratio, logical.width() * pixel_ratio,
+                     logical.height() * pixel_ratio);
+    const std::optional<PictureWidths> read =
+        picture_widths(box, pixel_ratio, optotype, kLargestMeasuredSide);
+    if (!read) {
+        return;
+    }
+    drawing.effective_width = read->width;
+    drawing.effective_height = read->height;
+    drawing.drawn_width = static_cast<int>(std::lround(read->width));
+    drawing.drawn_height = static_cast<int>(std::lround(read->height));
+    drawing.narrowest_effective = std::numeric_limits<double>::infinity();
+    drawing.widest_effective = 0;
+    drawing.worst_band_error = 0;
+    drawing.worst_standard_error = 0;
+    const auto judge = [&](const std::vector<double>& bands, double computed_size) {
+        const double computed_band = computed_size / kBandCount;
+        const double standard_band = computed_band / against_standard;
+        for (const double band : bands) {
+            drawing.narrowest_effective = std::min(drawing.narrowest_effective, band);
+            drawing.widest_effective = std::max(drawing.widest_effective, band);
+            drawing.worst_band_error =
+                std::max(drawing.worst_band_error, std::abs(band - computed_band) / computed_band);
+            drawing.worst_standard_error =
+                std::max(drawing.worst_standard_error, std::abs(band - standard_band) / standard_band);
+        }
+    };
+    judge(read->across, drawing.computed_width);
+    judge(read->down, drawing.computed_height);
+    drawing.narrowest_band = static_cast<int>(std::lround(drawing.narrowest_effective));
+    drawing.widest_band = static_cast<int>(std::lround(drawing.widest_effective));
+}
+
 }  // namespace
 
 LevelDrawing level_drawing(Level level, const Calibration& calibration, double pixel_ratio,
-                           std::string_view decimal_mark, Optotype optotype, ChartLines lines) {
+                           std::string_view decimal_mark, Optotype optotype, ChartLines lines,
+                           EdgeRule edges) {
     LevelDrawing drawing;
     drawing.level = level;
+    drawing.edges = edges;
     drawing.logmar = line_logmar_text(lines, level, decimal_mark);
     drawing.decimal = line_decimal_text(lines, level, decimal_mark);
     const OptotypeGeometry twips =
@@ -75,6 +116,12 @@ LevelDrawing level_drawing(Level level, const Calibration& calibration, double p
                           calibration.horizontal_mm, decimal_mark);
     drawing.computed_width = device_pixels(twips.width, pixel_ratio);
     drawing.computed_height = device_pixels(twips.height, pixel_ratio);
+    const double against_standard =
+        size_against_standard(drawing.decimal, line_logmar(lines, level), decimal_mark);
+    if (edges == EdgeRule::subpixel) {
+        judge_picture(drawing, twips, pixel_ratio, optotype, against_standard);
+        return drawing;
+    }
 
     // As the image box paints it: the box on whole device pixels, then the figure's band edges.
     const QRectF box = image_pixel_box(twips, pixel_ratio);
@@ -85,8 +132,6 @@ LevelDrawing level_drawing(Level level, const Calibration& calibration, double p
     if (drawing.drawn_width == 0 || drawing.drawn_height == 0) {
         return drawing;
     }
-    const double against_standard =
-        size_against_standard(drawing.decimal, line_logmar(lines, level), decimal_mark);
     const BandSpread across =
         band_spread(columns, drawing.computed_width, detail_bands(optotype), against_standard);
     const BandSpread down =
@@ -95,14 +140,18 @@ LevelDrawing level_drawing(Level level, const Calibration& calibration, double p
     drawing.widest_band = std::max(across.widest, down.widest);
     drawing.worst_band_error = std::max(across.worst_error, down.worst_error);
     drawing.worst_standard_error = std::max(across.worst_standard_error, down.worst_standard_error);
+    drawing.effective_width = drawing.drawn_width;
+    drawing.effective_height = drawing.drawn_height;
+    drawing.narrowest_effective = drawing.narrowest_band;
+    drawing.widest_effective = drawing.widest_band;
     return drawing;
 }
 
 ChartDrawing chart_drawing(const Calibration& calibration, double pixel_ratio, std::string_view decimal_mark,
-                           Optotype optotype, ChartLines lines) {
+                           Optotype optotype, ChartLines lines, EdgeRule edges) {
     ChartDrawing chart;
     for (Level level = kFirstLevel; level <= last_level(lines); ++level) {
-        chart.push_back(level_drawing(level, calibration, pixel_ratio, decimal_mark, optotype, lines));
+        chart.push_back(level_drawing(level, calibration, pixel_ratio, decimal_mark, optotype, lines, edges));
     }
     return chart;
 }
@@ -140,9 +189,10 @@ std::optional<double> distance_for_bands(const Calibration& calibration, double 
 }
 
 DrawingAccuracy drawing_accuracy(const Calibration& calibration, double pixel_ratio,
-                                 std::string_view decimal_mark, Optotype optotype, ChartLines lines) {
+                                 std::string_view decimal_mark, Optotype optotype, ChartLines lines,
+                                 EdgeRule edges) {
     DrawingAccuracy accuracy;
-    accuracy.levels = chart_drawing(calibration, pixel_ratio, decimal_mark, optotype, lines);
+    accuracy.levels = chart_drawing(calibration, pixel_ratio, decimal_mark, optotype, lines, edges);
     accuracy.smallest_within_tolerance = smallest_level_within_tolerance(accuracy.levels);
     if (accuracy.smallest_within_tolerance) {
         for (const LevelDrawing& row : accuracy.levels) {

@@ -46,6 +46,15 @@ struct LevelDrawing {
     // The same against the band of ISO 8596's angle for the line (size_against_standard), which the
     // chart's own size differs from by a few percent.
     double worst_standard_error = 1;
+    // The rule the figure was drawn by. With sub-pixel edges the widths are the drawn picture's
+    // effective ones: its darkness (1 - luminance) summed across the figure and each band judged
+    // (lightness across a gap) between the middles of its neighbours, in device pixels. By whole
+    // pixels they are the counts above.
+    EdgeRule edges = EdgeRule::whole_pixels;
+    double effective_width = 0;
+    double effective_height = 0;
+    double narrowest_effective = 0;
+    double widest_effective = 0;
 
     bool within_tolerance() const { return worst_band_error <= kBandTolerance; }
     bool within_standard() const { return worst_standard_error <= kBandTolerance; }
@@ -55,14 +64,20 @@ using ChartDrawing = std::vector<LevelDrawing>;
 
 // The optotype of level as the mode screens draw it for calibration at pixel_ratio device pixels to
 // the logical pixel: the same geometry, pixel rounding and figure rule, with texts in decimal_mark.
-// The level is one of the chart's lines, the eleven logMAR lines unless told.
+// The level is one of the chart's lines, the eleven logMAR lines unless told. With sub-pixel edges
+// the figure is painted as the screens paint it, at the same place within a pixel, and read back;
+// a figure over kLargestMeasuredSide device pixels, larger than any screen, is not read: it counts
+// as not drawn.
 LevelDrawing level_drawing(Level level, const Calibration& calibration, double pixel_ratio,
                            std::string_view decimal_mark, Optotype optotype = Optotype::tumbling_e,
-                           ChartLines lines = ChartLines::logmar);
+                           ChartLines lines = ChartLines::logmar, EdgeRule edges = EdgeRule::whole_pixels);
+
+inline constexpr double kLargestMeasuredSide = 1 << 16;
 
 // Every line of the chart, level 1 first.
 ChartDrawing chart_drawing(const Calibration& calibration, double pixel_ratio, std::string_view decimal_mark,
-                           Optotype optotype = Optotype::tumbling_e, ChartLines lines = ChartLines::logmar);
+                           Optotype optotype = Optotype::tumbling_e, ChartLines lines = ChartLines::logmar,
+                           EdgeRule edges = EdgeRule::whole_pixels);
 
 // The smallest E (the highest level) that is drawn within tolerance; nothing when none is.
 std::optional<Level> smallest_level_within_tolerance(const ChartDrawing& chart);
@@ -88,6 +103,7 @@ struct DrawingAccuracy {
 
 DrawingAccuracy drawing_accuracy(const Calibration& calibration, double pixel_ratio,
                                  std::string_view decimal_mark, Optotype optotype = Optotype::tumbling_e,
-                                 ChartLines lines = ChartLines::logmar);
+                                 ChartLines lines = ChartLines::logmar,
+                                 EdgeRule edges = EdgeRule::whole_pixels);
 
 }  // namespace tivorel

@@ -33,24 +33,44 @@ constexpr BandSpan kGaps[kOrientationCount] = {
     {0, 2, 2, 3},  // left
 };
 
-QRect grid_rect(const BandSpan& span, const BandEdges& columns, const BandEdges& rows) {
-    const int left = columns[span.first_column];
-    const int top = rows[span.first_row];
-    return QRect(left, top, columns[span.end_column] - left, rows[span.end_row] - top);
+template <typename Rect, typename Edges>
+Rect grid_rect(const BandSpan& span, const Edges& columns, const Edges& rows) {
+    const auto left = columns[span.first_column];
+    const auto top = rows[span.first_row];
+    return Rect(left, top, columns[span.end_column] - left, rows[span.end_row] - top);
+}
+
+template <typename Rect, typename Edges>
+std::array<Rect, kBlackPartCount> black_parts_on(Orientation orientation, const Edges& columns,
+                                                 const Edges& rows) {
+    std::array<Rect, kBlackPartCount> parts{};
+    if (orientation < 0 || orientation >= kOrientationCount) {
+        return parts;
+    }
+    for (int i = 0; i < kBlackPartCount; ++i) {
+        parts[i] = grid_rect<Rect>(kFigures[orientation][i], columns, rows);
+    }
+    return parts;
+}
+
+template <typename Rect, typename Edges>
+Rect ring_gap_on(Orientation orientation, const Edges& columns, const Edges& rows) {
+    if (orientation < 0 || orientation >= kOrientationCount) {
+        return {};
+    }
+    return grid_rect<Rect>(kGaps[orientation], columns, rows);
 }
 
 }  // namespace
 
 std::array<QRect, kBlackPartCount> black_parts(Orientation orientation, const BandEdges& columns,
                                                const BandEdges& rows) {
-    std::array<QRect, kBlackPartCount> parts{};
-    if (orientation < 0 || orientation >= kOrientationCount) {
-        return parts;
-    }
-    for (int i = 0; i < kBlackPartCount; ++i) {
-        parts[i] = grid_rect(kFigures[orientation][i], columns, rows);
-    }
-    return parts;
+    return black_parts_on<QRect>(orientation, columns, rows);
+}
+
+std::array<QRectF, kBlackPartCount> black_parts(Orientation orientation, const ExactEdges& columns,
+                                                const ExactEdges& rows) {
+    return black_parts_on<QRectF>(orientation, columns, rows);
 }
 
 BandRange detail_bands(Optotype optotype) {
@@ -64,10 +84,11 @@ BandRange detail_bands(Optotype optotype) {
 }
 
 QRect ring_gap(Orientation orientation, const BandEdges& columns, const BandEdges& rows) {
-    if (orientation < 0 || orientation >= kOrientationCount) {
-        return {};
-    }
-    return grid_rect(kGaps[orientation], columns, rows);
+    return ring_gap_on<QRect>(orientation, columns, rows);
+}
+
+QRectF ring_gap(Orientation orientation, const ExactEdges& columns, const ExactEdges& rows) {
+    return ring_gap_on<QRectF>(orientation, columns, rows);
 }
 
 }  // namespace tivorel

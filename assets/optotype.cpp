@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include "assets/subpixel_figure.h"
+
 namespace tivorel {
 
 namespace {
@@ -139,6 +141,21 @@ bool is_finite(const QRectF& rect) {
            std::isfinite(rect.height());
 }
 
+// The sub-pixel rule: the box where it lies, unrounded, painted as one picture of the pixels it
+// touches on the device, one picture pixel to each.
+void paint_subpixel(QPainter& painter, const PixelGrid& grid, const QRectF& grid_box, const QRect& visible,
+                    Orientation orientation, Optotype optotype) {
+    if (!is_finite(grid_box)) {
+        return;
+    }
+    const QRect pixels = clamped_aligned_rect(grid_box) & visible;
+    if (pixels.isEmpty()) {
+        return;
+    }
+    painter.drawImage(grid.to_logical.mapRect(QRectF(pixels)),
+                      subpixel_picture(grid_box, pixels, orientation, optotype));
+}
+
 }  // namespace
 
 BandEdges band_edges(double start_px, double length_px) {
@@ -155,12 +172,20 @@ BandEdges band_edges(double start_px, double length_px) {
     return edges;
 }
 
-void paint_optotype(QPainter& painter, const QRectF& box, Orientation orientation, Optotype optotype) {
+void paint_optotype(QPainter& painter, const QRectF& box, Orientation orientation, Optotype optotype,
+                    EdgeRule edges) {
     if (!painter.isActive() || !is_finite(box) || !(box.width() > 0 && box.height() > 0)) {
         return;
     }
     const PixelGrid grid = pixel_grid(painter);
     const QRectF grid_box = grid.to_grid.mapRect(box);
+    if (edges == EdgeRule::subpixel) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        paint_subpixel(painter, grid, grid_box, visible_grid_rect(painter, grid), orientation, optotype);
+        painter.restore();
+        return;
+    }
     const FigureGrid figure{grid, band_edges(grid_box.x(), grid_box.width()),
                             band_edges(grid_box.y(), grid_box.height()), visible_grid_rect(painter, grid)};
 

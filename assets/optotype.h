@@ -29,8 +29,12 @@ BandEdges band_edges(double start_px, double length_px);
 // box is not square) are smooth, anti-aliased by the area of each pixel they cover, the inner one a
 // fifth of the box in from the outer; its gap is the E's middle band across the opening, so its two
 // sides are crisp, on whole pixels, and the gap is exactly as wide as that band of the E.
+//
+// With sub-pixel edges the box is taken where it lies, unrounded, and every edge of the figure falls
+// where the box puts it: the pixels it crosses are grey by the share they show of the white
+// (subpixel_picture). Every figure of a screen is drawn here, so each follows the run's rule.
 void paint_optotype(QPainter& painter, const QRectF& box, Orientation orientation,
-                    Optotype optotype = Optotype::tumbling_e);
+                    Optotype optotype = Optotype::tumbling_e, EdgeRule edges = EdgeRule::whole_pixels);
 
 // Paints the figure of optotype opening toward orientation on a grid of whole units of the
 // painter, its band edges columns across and rows down, over a box that is already white: the E's

@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include "assets/optotype.h"
+#include "assets/pixel_box.h"
+#include "core/geometry.h"
 
 namespace {
 
@@ -52,6 +54,34 @@ void BM_paint_ring_huge_box(benchmark::State& state) {
     paint_huge_box(state, tivorel::Optotype::landolt_ring);
 }
 BENCHMARK(BM_paint_ring_huge_box);
+
+// The largest figure a presentation paints: level 1 at 5 m on a screen whose square measures 48 mm,
+// at a desktop scale of 2, 724.5 device pixels, where the mode screen puts it. Arguments: the
+// optotype (0 the E, 1 the ring) and the edge rule (0 whole pixels, 1 sub-pixel).
+void BM_paint_largest_figure(benchmark::State& state) {
+    const auto optotype = static_cast<tivorel::Optotype>(state.range(0));
+    const auto edges = static_cast<tivorel::EdgeRule>(state.range(1));
+    constexpr qreal kPixelRatio = 2;
+    QImage image(1600, 1400, QImage::Format_RGB32);
+    image.setDevicePixelRatio(kPixelRatio);
+    QPainter painter(&image);
+    const QRectF box =
+        tivorel::image_box(tivorel::optotype_geometry("0.10", 500, 48, 48), kPixelRatio, edges);
+    tivorel::Orientation orientation = tivorel::kUp;
+    for (auto _ : state) {
+        tivorel::paint_optotype(painter, box, orientation, optotype, edges);
+        orientation = static_cast<tivorel::Orientation>((orientation + 1) % tivorel::kOrientationCount);
+    }
+    state.counters["device_px"] = box.width() * kPixelRatio;
+    benchmark::DoNotOptimize(image.constBits());
+}
+BENCHMARK(BM_paint_largest_figure)
+    ->ArgNames({"ring", "subpixel"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_band_edges(benchmark::State& state) {
     double start = 0.25;

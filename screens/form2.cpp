@@ -151,7 +151,7 @@ Form2::Form2(Form2Fields& fields, const ModeContext& context)
     make_controls(kControls, *this);
     control<QLabel>(*this, "Label3").setText(to_qstring(line_range_caption(context.run.chart.lines)));
     level_holder_ = &make_level_holder(*this, kLevelHolderPlace, last_level(context.run.chart.lines));
-    const OptotypeImages images = make_optotype_images(*this, kImagePlace, context.run.optotype);
+    const OptotypeImages images = make_optotype_images(*this, kImagePlace, context.run);
     for (std::string_view name : kDrawnBottomToTop) {
         control<QWidget>(*this, name).raise();
     }

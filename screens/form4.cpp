@@ -145,7 +145,7 @@ Form4::Form4(Form4Fields& fields, const ModeContext& context)
     make_controls(kControls, *this, context.run.optotype);
     // Made after the labels and the panel, so the E lies over them; buttons and the text field
     // still lie over the E.
-    images_ = make_optotype_images(*this, kImagePlace, context.run.optotype);
+    images_ = make_optotype_images(*this, kImagePlace, context.run);
     images_[kUp]->set_shown(true);
     level_holder_ = &make_level_holder(*this, kLevelHolderPlace, last_level(context.run.chart.lines));
     distance_ = &control<QLineEdit>(*this, "Text1");

@@ -45,6 +45,8 @@ struct RunSetup {
     // Each presentation shows the optotype among four flankers (字づまり) instead of alone.
     Crowding crowding = Crowding::single;
     std::optional<RecordSetup> records{};
+    // How every figure meets the pixels: today's whole pixels, or each edge where the chart puts it.
+    EdgeRule edges = EdgeRule::whole_pixels;
 };
 
 // A measurement's result as the measurement screen shows it.

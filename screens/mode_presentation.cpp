@@ -26,8 +26,8 @@ int text_room(const QLineEdit& field) {
 
 // Every image of the optotype, an Image1(k) or a flanker, is made here, so all are drawn alike.
 OptotypeImage& make_image(QWidget& window, const TwipsRect& designed, Orientation orientation,
-                          Optotype optotype, const QString& name) {
-    auto* image = new OptotypeImage(orientation, designed, &window, optotype);
+                          const RunSetup& run, const QString& name) {
+    auto* image = new OptotypeImage(orientation, designed, &window, run.optotype, run.edges);
     image->setObjectName(name);
     image->set_shown(false);
     return *image;
@@ -86,11 +86,11 @@ QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place, Level las
     return *holder;
 }
 
-OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, Optotype optotype) {
+OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, const RunSetup& run) {
     OptotypeImages images{};
     for (Orientation k = 0; k < kOrientationCount; ++k) {
         images[static_cast<std::size_t>(k)] =
-            &make_image(window, designed, k, optotype, QStringLiteral("Image1(%1)").arg(k));
+            &make_image(window, designed, k, run, QStringLiteral("Image1(%1)").arg(k));
     }
     return images;
 }
@@ -103,8 +103,8 @@ FlankerImages make_flanker_images(QWidget& window, const TwipsRect& designed, co
     }
     QWidget* beneath = lowest_of(window, images);
     for (std::size_t i = 0; i < flankers.size(); ++i) {
-        OptotypeImage& flanker = make_image(window, designed, kUp, run.optotype,
-                                            QStringLiteral("Flanker(%1)").arg(flank_name(kFlanks[i])));
+        OptotypeImage& flanker =
+            make_image(window, designed, kUp, run, QStringLiteral("Flanker(%1)").arg(flank_name(kFlanks[i])));
         flanker.set_flank(kFlanks[i], kRightColumnTwips);
         if (beneath != nullptr) {
             flanker.stackUnder(beneath);

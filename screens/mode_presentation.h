@@ -38,8 +38,9 @@ QScrollBar& make_level_holder(QWidget& window, const TwipsRect& place, Level las
 // Shows the whole text of a fixed-size field, in a smaller size of its designed font if need be.
 void fit_text(QLineEdit& field, const QFont& designed);
 
-// Image1(0) .. Image1(3) of optotype at their designed place, all hidden (OptotypeImage::shown).
-OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, Optotype optotype);
+// Image1(0) .. Image1(3) of the run's optotype, drawn by its edge rule, at their designed place, all
+// hidden (OptotypeImage::shown).
+OptotypeImages make_optotype_images(QWidget& window, const TwipsRect& designed, const RunSetup& run);
 
 // A crowded run's four flankers, hidden, made as the images are and lying where they lie: beneath
 // the buttons and fields, over or under the same labels as the optotype. They are cut where the

@@ -20,10 +20,11 @@ const QRectF kVisibleArea(0, 0, 1 << 15, 1 << 15);
 }  // namespace
 
 OptotypeImage::OptotypeImage(Orientation orientation, const TwipsRect& designed, QWidget* parent,
-                             Optotype optotype)
+                             Optotype optotype, EdgeRule edges)
     : QWidget(parent),
       orientation_(orientation),
       optotype_(optotype),
+      edges_(edges),
       height_(static_cast<float>(designed.height)),
       width_(static_cast<float>(designed.width)),
       left_(static_cast<float>(designed.left)),
@@ -72,9 +73,16 @@ void OptotypeImage::set_twips_top(float twips) {
 }
 
 QRectF OptotypeImage::pixel_box() const {
-    const QRectF box = image_pixel_box({.height = height_, .width = width_, .left = left_, .top = top_},
-                                       devicePixelRatioF());
-    return flank_ ? flanker_pixel_box(box, *flank_, devicePixelRatioF()) : box;
+    const QRectF box = image_box({.height = height_, .width = width_, .left = left_, .top = top_},
+                                 devicePixelRatioF(), edges_);
+    return flank_ ? flanker_pixel_box(box, *flank_, devicePixelRatioF(), edges_) : box;
+}
+
+QRectF OptotypeImage::painted_area() const {
+    const QRectF box = pixel_box();
+    // A widget at a fractional scale starts within a device pixel, and its clip takes whole device
+    // pixels: a logical pixel more on each side keeps every pixel an unrounded figure touches.
+    return edges_ == EdgeRule::subpixel && !box.isEmpty() ? box.adjusted(-1, -1, 1, 1) : box;
 }
 
 void OptotypeImage::place() {
@@ -85,7 +93,7 @@ void OptotypeImage::place() {
         const double ratio = devicePixelRatioF();
         area.setRight(std::clamp(std::round(device_pixels(cut_right_, ratio)) / ratio, 0.0, area.right()));
     }
-    setGeometry(shown_ ? (pixel_box() & area).toAlignedRect() : QRect());
+    setGeometry(shown_ ? (painted_area() & area).toAlignedRect() : QRect());
     update();
 }
 
@@ -98,7 +106,7 @@ void OptotypeImage::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.setClipRect(exposed);
-    paint_optotype(painter, box.translated(-pos()), orientation_, optotype_);
+    paint_optotype(painter, box.translated(-pos()), orientation_, optotype_, edges_);
 }
 
 void OptotypeImage::showEvent(QShowEvent* event) {

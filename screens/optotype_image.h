@@ -29,7 +29,7 @@ namespace tivorel {
 class OptotypeImage final : public QWidget {
 public:
     OptotypeImage(Orientation orientation, const TwipsRect& designed, QWidget* parent,
-                  Optotype optotype = Optotype::tumbling_e);
+                  Optotype optotype = Optotype::tumbling_e, EdgeRule edges = EdgeRule::whole_pixels);
 
     Orientation orientation() const { return orientation_; }
     Optotype optotype() const { return optotype_; }
@@ -52,8 +52,8 @@ public:
     float twips_left() const { return left_; }
     float twips_top() const { return top_; }
 
-    // The box in logical pixels of the window, its edges on whole device pixels; empty when nothing
-    // is shown.
+    // The box in logical pixels of the window, its edges on whole device pixels (with sub-pixel
+    // edges, where the twips put it); empty when nothing is shown.
     QRectF pixel_box() const;
 
 protected:
@@ -61,12 +61,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QRectF painted_area() const;
     void place();
 
     Orientation orientation_;
     Optotype optotype_;
     std::optional<Flank> flank_;
     float cut_right_ = 0;  // twips, a flanker's only
+    EdgeRule edges_;
     float height_;
     float width_;
     float left_;

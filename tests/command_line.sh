@@ -167,5 +167,13 @@ check "decimal chart's result distribution" 0 out '^threshold +1\.10 +1\.00 +0\.
   '^threshold +1\.10 +1\.00 +0\.82 .* -0\.18 +-0\.30$' -- --reliability --decimal --distribution
 check "decimal chart's rows for the accuracy report" 0 out '^ +14 +-0[.,]30 +2[.,]0 ' '^ +14 +-0[.,]30 +2[.,]0 ' \
   -- --accuracy --decimal --distance 500 --vertical 61 --horizontal 61
+check "help names the sub-pixel edges" 0 out '^ +--subpixel +Draws every edge of the optotype where its size puts' \
+  '^ +--subpixel +視標の縁を寸法どおりの位置に描きます。$' -- --help
+check "sub-pixel edges with a value" 2 err "Unexpected value after '--subpixel'\." \
+  "「--subpixel」には値を付けられません。" -- --subpixel=on
+# The school's 1.0 at 500 cm on a 61 mm square: a gap of 5.70 pixels, 5 in whole pixels, 12.3 % off.
+check "sub-pixel edges in the accuracy report" 0 out '^ +3 +0[.,]00 +1[.,]0 +28[.,]50 +28[.,]4[0-9] +28[.,]4[0-9] +5[.,]69 +5[.,]69 +0[.,][0-9] +ok ' \
+  '^ +3 +0[.,]00 +1[.,]0 +28[.,]50 +28[.,]4[0-9] +28[.,]4[0-9] +5[.,]69 +5[.,]69 +0[.,][0-9] +ok ' \
+  -- --accuracy --screening --subpixel --distance 500 --vertical 61 --horizontal 61
 
 [ "$failures" -eq 0 ]

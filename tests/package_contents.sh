@@ -72,19 +72,19 @@ desktop-file-validate "$root/usr/share/applications/$app_id.desktop" \
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 grep -qx 'Exec=tivorel' "$root/usr/share/applications/$app_id.desktop" ||
   fail "the desktop entry does not start the installed tivorel"
-grep -qx 'Exec=tivorel --optotype landolt' "$root/usr/share/applications/$app_id.Landolt.desktop" ||
+grep -qx 'Exec=tivorel --subpixel --optotype landolt' "$root/usr/share/applications/$app_id.Landolt.desktop" ||
   fail "the Landolt ring's desktop entry does not start the installed tivorel with the ring"
 grep -qx 'Name\[ja\]=Tivorel 視力表（ランドルト環）' "$root/usr/share/applications/$app_id.Landolt.desktop" ||
   fail "the Landolt ring's desktop entry lacks its Japanese name"
-grep -qx 'Exec=tivorel --screening' "$root/usr/share/applications/$app_id.Screening.desktop" ||
+grep -qx 'Exec=tivorel --subpixel --screening' "$root/usr/share/applications/$app_id.Screening.desktop" ||
   fail "the screening's desktop entry does not start the installed tivorel for the school's screening"
 grep -qx 'Name\[ja\]=Tivorel 視力表（学校の 370 方式）' "$root/usr/share/applications/$app_id.Screening.desktop" ||
   fail "the screening's desktop entry lacks its Japanese name"
-grep -qx 'Exec=tivorel --decimal --subpixel' "$root/usr/share/applications/$app_id.Decimal.desktop" ||
+grep -qx 'Exec=tivorel --subpixel --decimal' "$root/usr/share/applications/$app_id.Decimal.desktop" ||
   fail "the decimal chart's desktop entry does not start the installed tivorel for the decimal chart, finely drawn"
 grep -qx 'Name\[ja\]=Tivorel 視力表（小数視力 0.1〜2.0）' "$root/usr/share/applications/$app_id.Decimal.desktop" ||
   fail "the decimal chart's desktop entry lacks its Japanese name"
-grep -qx 'Exec=tivorel --screening --record' "$root/usr/share/applications/$app_id.ScreeningRecords.desktop" ||
+grep -qx 'Exec=tivorel --subpixel --screening --record' "$root/usr/share/applications/$app_id.ScreeningRecords.desktop" ||
   fail "the records' desktop entry does not start the screening that asks for the class's sheet"
 [ "$("$root/usr/bin/tivorel" --version)" = "tivorel $version" ] || fail "the unpacked program's version is wrong"
 "$python" "$doc_links" html "$root/usr/share/doc/tivorel" || fail "a link or picture of the installed guides leads nowhere"

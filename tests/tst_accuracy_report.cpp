@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QTest>
 
 #include "tests/program_on_terminal.h"
@@ -140,6 +142,39 @@ const QString kDecimalRingReport = QStringLiteral(
     "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): 1, 2, 3, 4, 6, "
     "and 10.\n");
 
+// The same lines with sub-pixel edges, read from the painted picture in linear light: the gaps of
+// 19.00, 8.14 and 5.70 pixels read 19.01, 8.14 and 5.69.
+const QString kSchoolSubpixelReport = QStringLiteral(
+    "level  logMAR  decimal  width_px  drawn_width  drawn_height  narrowest_gap  widest_gap  gap_error_%  "
+    "within_5%  iso8596_error_%\n"
+    "    1    0.52      0.3     95.02        95.01         95.01          19.01       19.01          0.0     "
+    "    ok  2.6\n"
+    "    2    0.15      0.7     40.72        40.71         40.71           8.14        8.14          0.0     "
+    "    ok  2.6\n"
+    "    3    0.00      1.0     28.50        28.48         28.48           5.69        5.69          0.1     "
+    "    ok  2.5\n"
+    "Smallest level drawn within 5 %: 3 (logMAR 0.00, decimal acuity 1.0).\n"
+    "Every gap of every level is at least 10 device pixels wide from 878 cm on; at least 18 wide, and so "
+    "within 5 % however the pixels fall, from 1579 cm on.\n"
+    "Levels drawn within 5 % of the angle of ISO 8596 (a gap of 10^logMAR minutes of arc): 1, 2, and 3.\n");
+
+// The rows of a report's table, cell by cell.
+QList<QStringList> table_rows(const QString& report) {
+    QList<QStringList> rows;
+    for (const QString& line : report.split(u'\n').mid(1)) {
+        const QStringList cells = line.split(u' ', Qt::SkipEmptyParts);
+        // A sentence can have as many words; a row starts with its level.
+        bool numbered = false;
+        if (cells.size() == 11) {
+            cells[0].toInt(&numbered);
+        }
+        if (numbered) {
+            rows.append(cells);
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 class TestAccuracyReport : public QObject {
@@ -159,6 +194,9 @@ private slots:
     void landoltRing();
     void schoolScreeningLines();
     void decimalChartLines();
+    void subpixelEdges_data();
+    void subpixelEdges();
+    void subpixelSchoolLines();
 };
 
 void TestAccuracyReport::initialCalibration() {
@@ -426,6 +464,51 @@ void TestAccuracyReport::decimalChartLines() {
     QCOMPARE(e.status, 0);
     QVERIFY(e.out.startsWith(kDecimalRingReport.section(u'\n', 0, 0).replace(u"gap"_s, u"band"_s)));
     QCOMPARE(e.out.count(u'\n'), kDecimalRingReport.count(u'\n'));
+}
+
+void TestAccuracyReport::subpixelEdges_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("lines");
+    const QStringList tv = report_arguments(u"500"_s, u"134"_s, u"134"_s) + QStringList{u"--subpixel"_s};
+    const QStringList monitor = report_arguments(u"300"_s, u"61"_s, u"61"_s) + QStringList{u"--subpixel"_s};
+    QTest::newRow("E, 134 mm at 500 cm") << tv << 11;
+    QTest::newRow("ring, 134 mm at 500 cm") << tv + QStringList{u"--optotype"_s, u"landolt"_s} << 11;
+    QTest::newRow("school's rings, 61 mm at 300 cm") << monitor + QStringList{u"--screening"_s} << 3;
+    QTest::newRow("school's E, 134 mm at 500 cm")
+        << tv + QStringList{u"--screening"_s, u"--optotype"_s, u"e"_s} << 3;
+    QTest::newRow("E, 61 mm at 300 cm, scale 1.25")
+        << monitor + QStringList{u"--pixel-ratio"_s, u"1.25"_s} << 11;
+}
+
+// Lines whose whole pixels are up to 23 % off read within 1 % with sub-pixel edges: every line
+// within 5 %, its drawn size within half a pixel of the computed one; the sentences as ever, in
+// either language, with the table the same.
+void TestAccuracyReport::subpixelEdges() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, lines);
+    const Run run = tivorel(arguments);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, 0);
+    const QList<QStringList> rows = table_rows(run.out);
+    QCOMPARE(rows.size(), lines);
+    for (const QStringList& row : rows) {
+        QVERIFY2(row[8].toDouble() <= 1.0, qPrintable(row.join(u' ')));
+        QCOMPARE(row[9], u"ok"_s);
+        QVERIFY2(std::abs(row[4].toDouble() - row[3].toDouble()) <= 0.5, qPrintable(row.join(u' ')));
+        QVERIFY2(std::abs(row[5].toDouble() - row[3].toDouble()) <= 0.5, qPrintable(row.join(u' ')));
+    }
+    QVERIFY(run.out.contains(QStringLiteral("Smallest level drawn within 5 %: %1 ").arg(lines)));
+    const Run japanese = tivorel(arguments, QStringLiteral("ja_JP.UTF-8"));
+    QCOMPARE(japanese.status, 0);
+    QCOMPARE(table_rows(japanese.out), rows);
+    QVERIFY(japanese.out.contains(u"誤差 5 % 以内で描かれる最小の段階：%1（"_s.arg(lines)));
+}
+
+void TestAccuracyReport::subpixelSchoolLines() {
+    const Run run = tivorel(report_arguments(u"500"_s, u"61"_s, u"61"_s) +
+                            QStringList{u"--screening"_s, u"--subpixel"_s});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, kSchoolSubpixelReport);
 }
 
 }  // namespace tivorel::testing

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QLineF>
 #include <QRect>
 #include <QTest>
 
@@ -121,7 +122,8 @@ private slots:
         const QRect drawn = device_box(optotype, pixel_ratio);
         QCOMPARE(drawn.size(), QSize(width, height));
         for (int i = 0; i < kFlankCount; ++i) {
-            const QRect box = device_box(flanker_pixel_box(optotype, kFlanks[i], pixel_ratio), pixel_ratio);
+            const QRect box = device_box(
+                flanker_pixel_box(optotype, kFlanks[i], pixel_ratio, EdgeRule::whole_pixels), pixel_ratio);
             QCOMPARE(box.size(), drawn.size());
             const Beside placed = beside(drawn, box, kFlanks[i]);
             QVERIFY2(placed.square, kFlankerNames[i]);
@@ -130,6 +132,14 @@ private slots:
             // Half the side as computed, not only as drawn: within three quarters of a pixel.
             const double side = (across ? twips.width : twips.height) / kTwipsPerPixel * pixel_ratio;
             QVERIFY2(std::abs(placed.gap - side / 2) <= 0.75, kFlankerNames[i]);
+            // Sub-pixel edges keep the computed place: a side and a half between the centres.
+            const QRectF exact = image_box(twips, pixel_ratio, EdgeRule::subpixel);
+            const QRectF exact_flanker =
+                flanker_pixel_box(exact, kFlanks[i], pixel_ratio, EdgeRule::subpixel);
+            QCOMPARE(exact_flanker.size(), exact.size());
+            const double centres = QLineF(exact.center(), exact_flanker.center()).length();
+            QVERIFY2(std::abs(centres - 1.5 * (across ? exact.width() : exact.height())) < 1e-9,
+                     kFlankerNames[i]);
         }
     }
 

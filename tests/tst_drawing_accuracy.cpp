@@ -10,6 +10,7 @@
 #include "core/acuity.h"
 #include "core/geometry.h"
 #include "screens/optotype_image.h"
+#include "tests/figure_reading.h"
 
 Q_DECLARE_METATYPE(tivorel::Calibration)
 
@@ -65,12 +66,13 @@ QRect figure_bounds(const QImage& image) {
 
 // The optotype of a level as a mode screen shows it: Image1(k) in a white window, sized and placed
 // in twips as the presentation step does, grabbed in device pixels.
-QImage shown_figure(Orientation orientation, Level level, const Calibration& calibration, Optotype optotype) {
+QImage shown_figure(Orientation orientation, Level level, const Calibration& calibration, Optotype optotype,
+                    EdgeRule edges = EdgeRule::whole_pixels) {
     QWidget window;
     window.resize(760, 680);
     window.setAutoFillBackground(true);
     window.setPalette(QPalette(Qt::white));
-    OptotypeImage image(orientation, {0, 0, 0, 0}, &window, optotype);
+    OptotypeImage image(orientation, {0, 0, 0, 0}, &window, optotype, edges);
     const OptotypeGeometry twips = optotype_geometry(decimal_text(level), calibration.distance_cm,
                                                      calibration.vertical_mm, calibration.horizontal_mm);
     image.set_twips_height(twips.height);
@@ -134,6 +136,8 @@ private slots:
     void tableMatchesPaintedE();
     void tableMatchesPaintedRing_data() { tableMatchesPaintedE_data(); }
     void tableMatchesPaintedRing();
+    void subpixelTableMatchesPaintedFigure_data();
+    void subpixelTableMatchesPaintedFigure();
     void rowsOfKnownCalibrations_data();
     void rowsOfKnownCalibrations();
     void smallestLevelWithinTolerance();
@@ -220,6 +224,58 @@ void TestDrawingAccuracy::tableMatchesPaintedRing() {
     const double error = std::max(measured({across}, row.computed_width).worst_error,
                                   measured({down}, row.computed_height).worst_error);
     QCOMPARE(error, row.worst_band_error);
+}
+
+void TestDrawingAccuracy::subpixelTableMatchesPaintedFigure_data() {
+    QTest::addColumn<Calibration>("calibration");
+    QTest::addColumn<Level>("level");
+    QTest::addColumn<bool>("ring");
+    const Calibration calibrations[] = {kInitial, {300, 61, 55}, {500, 134, 134}, {137.5, 47.5, 52}};
+    for (const Calibration& calibration : calibrations) {
+        for (Level level = kFirstLevel; level <= kLastLevel; ++level) {
+            for (const bool ring : {false, true}) {
+                QTest::addRow("%g cm, %g x %g mm, level %d, %s", calibration.distance_cm,
+                              calibration.vertical_mm, calibration.horizontal_mm, level, ring ? "ring" : "E")
+                    << calibration << level << ring;
+            }
+        }
+    }
+}
+
+// With sub-pixel edges the row is the figure the image box paints, read in linear light with the
+// tests' own reader: the same worst error within half a point, the same size within a tenth of a
+// pixel.
+void TestDrawingAccuracy::subpixelTableMatchesPaintedFigure() {
+    QFETCH(Calibration, calibration);
+    QFETCH(Level, level);
+    QFETCH(bool, ring);
+    const Optotype optotype = ring ? Optotype::landolt_ring : Optotype::tumbling_e;
+    const LevelDrawing row = level_drawing(level, calibration, pixel_ratio_, kFullStop, optotype,
+                                           ChartLines::logmar, EdgeRule::subpixel);
+    const OptotypeGeometry twips = optotype_geometry(decimal_text(level), calibration.distance_cm,
+                                                     calibration.vertical_mm, calibration.horizontal_mm);
+    const QRectF box(twips.left / 15 * pixel_ratio_, twips.top / 15 * pixel_ratio_, row.computed_width,
+                     row.computed_height);
+    double worst = 0;
+    for (const Orientation orientation : {kUp, kRight}) {
+        const QImage shown = shown_figure(orientation, level, calibration, optotype, EdgeRule::subpixel);
+        double start = 0;
+        double end = 0;
+        for (const Judged& feature : read_figure(shown, box, orientation, ring)) {
+            worst = feature.detail ? std::max(worst, feature.error()) : worst;
+            if (feature.tolerance == 0) {  // an outer edge
+                (QByteArray(feature.what) == "start" ? start : end) = feature.read;
+            }
+        }
+        // Opening up the figure is read across, opening right down.
+        const double reported = orientation == kUp ? row.effective_width : row.effective_height;
+        QVERIFY2(std::abs(end - start - reported) <= 0.1,
+                 QByteArray::number(end - start) + " px read, " + QByteArray::number(reported) + " reported");
+    }
+    QVERIFY2(std::abs(worst - row.worst_band_error) <= 0.005,
+             QByteArray::number(worst * 100) + " % read, " + QByteArray::number(row.worst_band_error * 100) +
+                 " % reported");
+    QVERIFY(row.within_tolerance());
 }
 
 void TestDrawingAccuracy::rowsOfKnownCalibrations_data() {

@@ -41,6 +41,8 @@ private slots:
     void boxIsKeptAndMappedToWholePixels_data();
     void boxIsKeptAndMappedToWholePixels();
     void hiddenImageDrawsNothingAndIsShownAtItsNewBox();
+    void subpixelBoxIsWhereTheTwipsPutIt_data() { boxIsKeptAndMappedToWholePixels_data(); }
+    void subpixelBoxIsWhereTheTwipsPutIt();
 };
 
 void TestOptotypeImage::boxIsKeptAndMappedToWholePixels_data() {
@@ -101,6 +103,34 @@ void TestOptotypeImage::boxIsKeptAndMappedToWholePixels() {
     QVERIFY(same(image.twips_top(), top));
     if (!pixel_box.isNull()) {
         QCOMPARE(image.pixel_box(), pixel_box);
+    }
+    const QImage shown = window.grab().toImage();
+    QCOMPARE(shown.pixel(380, 340), at_centre);
+    QCOMPARE(shown.pixel(10, 600), far_corner);
+}
+
+// With sub-pixel edges the same numbers give the box unrounded, and the same pixels inside and out.
+void TestOptotypeImage::subpixelBoxIsWhereTheTwipsPutIt() {
+    QFETCH(float, height);
+    QFETCH(float, width);
+    QFETCH(float, left);
+    QFETCH(float, top);
+    QFETCH(QRectF, pixel_box);
+    QFETCH(QRgb, at_centre);
+    QFETCH(QRgb, far_corner);
+
+    QWidget window;
+    window.resize(1060, 654);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(Qt::white));
+    OptotypeImage image(kUp, {4200, 3000, 3780, 3780}, &window, Optotype::tumbling_e, EdgeRule::subpixel);
+    image.set_twips_height(height);
+    image.set_twips_width(width);
+    image.set_twips_left(left);
+    image.set_twips_top(top);
+    if (!pixel_box.isNull()) {
+        QCOMPARE(image.pixel_box(),
+                 QRectF(double(left) / 15, double(top) / 15, double(width) / 15, double(height) / 15));
     }
     const QImage shown = window.grab().toImage();
     QCOMPARE(shown.pixel(380, 340), at_centre);

@@ -43,6 +43,7 @@ struct Figure {
     QRect box;
     Shape shape = Shape::none;
     int opening = -1;  // 0 up, 1 right, 2 down, 3 left
+    int greys = 0;     // pixels of the box neither black nor white
 
     bool operator==(const Figure&) const = default;
 };
@@ -55,9 +56,21 @@ QImage look_at(const RunningProgram& program) {
     return QGuiApplication::primaryScreen()->grabWindow(program.window().toULongLong()).toImage();
 }
 
+int greys_in(const QImage& look, const QRect& box) {
+    int greys = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const int grey = qGray(look.pixel(x, y));
+            greys += grey != 0 && grey != 255 ? 1 : 0;
+        }
+    }
+    return greys;
+}
+
 Figure figure_at(const QImage& look, QPoint centre, int reach) {
     const QRect area(centre - QPoint(reach, reach), QSize(2, 2) * reach);
     Figure figure{colour_bounds(look, QColor(kBlack), 96, area)};
+    figure.greys = greys_in(look, figure.box);
     if (const int gap = gap_seen(look, area); gap >= 0) {
         figure.shape = Shape::ring;
         figure.opening = gap;
@@ -156,30 +169,44 @@ class TestProgramChoices : public QObject {
     Q_OBJECT
 
 private slots:
+    // Whether the figure's edges are shaded: the E's are not by whole pixels, and are with
+    // --subpixel (its box at 300 cm starts 0.49 pixel into a pixel); the ring's always are.
     void manualModeShowsTheChosenFigureAndLines_data() {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("shape");
         QTest::addColumn<int>("width");
-        QTest::newRow("no option") << QStringList{} << int(Shape::e) << kLevel1;
+        QTest::addColumn<bool>("shaded");
+        QTest::newRow("no option") << QStringList{} << int(Shape::e) << kLevel1 << false;
         QTest::newRow("--optotype landolt")
-            << QStringList{u"--optotype"_s, u"landolt"_s} << int(Shape::ring) << kLevel1;
-        QTest::newRow("--screening") << QStringList{u"--screening"_s} << int(Shape::ring) << kSchool03;
+            << QStringList{u"--optotype"_s, u"landolt"_s} << int(Shape::ring) << kLevel1 << true;
+        QTest::newRow("--screening") << QStringList{u"--screening"_s} << int(Shape::ring) << kSchool03
+                                     << true;
         QTest::newRow("--screening --optotype e")
-            << QStringList{u"--screening"_s, u"--optotype"_s, u"e"_s} << int(Shape::e) << kSchool03;
-        QTest::newRow("--decimal") << QStringList{u"--decimal"_s} << int(Shape::ring) << kLevel1;
+            << QStringList{u"--screening"_s, u"--optotype"_s, u"e"_s} << int(Shape::e) << kSchool03 << false;
+        QTest::newRow("--subpixel") << QStringList{u"--subpixel"_s} << int(Shape::e) << kLevel1 << true;
+        QTest::newRow("--subpixel --screening, the menu's entry")
+            << QStringList{u"--subpixel"_s, u"--screening"_s} << int(Shape::ring) << kSchool03 << true;
+        QTest::newRow("--subpixel --screening --optotype e")
+            << QStringList{u"--subpixel"_s, u"--screening"_s, u"--optotype"_s, u"e"_s} << int(Shape::e)
+            << kSchool03 << true;
+        QTest::newRow("--decimal") << QStringList{u"--decimal"_s} << int(Shape::ring) << kLevel1 << true;
         QTest::newRow("--decimal --optotype e")
-            << QStringList{u"--decimal"_s, u"--optotype"_s, u"e"_s} << int(Shape::e) << kLevel1;
+            << QStringList{u"--decimal"_s, u"--optotype"_s, u"e"_s} << int(Shape::e) << kLevel1 << false;
+        QTest::newRow("--subpixel --decimal, the menu's entry")
+            << QStringList{u"--subpixel"_s, u"--decimal"_s} << int(Shape::ring) << kLevel1 << true;
     }
 
     void manualModeShowsTheChosenFigureAndLines() {
         QFETCH(QStringList, options);
         QFETCH(int, shape);
         QFETCH(int, width);
+        QFETCH(bool, shaded);
         OpenProgram run(options, form1::kManualMode, u"Form2"_s);
         QVERIFY(run.opened);
         QTRY_COMPARE(int(figure_of(run.program).shape), shape);
         const Figure figure = figure_of(run.program);
         QVERIFY2(qAbs(figure.box.width() - width) <= kSlack, width_of(figure));
+        QCOMPARE(figure.greys > 0, shaded);
     }
 
     // With --crowded the figure in the middle is the one the chart would show alone, among four of

@@ -56,9 +56,10 @@
         <translation>すべての段階でＥの線とすき間がどれも 10 デバイスピクセル以上の幅になる距離：%1。18 デバイスピクセル以上になり、ピクセルの並びによらず誤差 5 % 以内に収まる距離：%2。</translation>
     </message>
     <message>
-        <source>Prints how truly each level is drawn in whole pixels for a calibration, without opening a window.</source>
-        <translation>校正値で、各段階の視標がピクセル単位でどれだけ正確に
-描かれるかを表示します。ウィンドウは開きません。</translation>
+        <source>Prints how truly each level is drawn for a calibration, in whole pixels or as --subpixel draws it, without opening a window.</source>
+        <translation>校正値で各段階の視標がピクセル単位でどれだけ正確に
+描かれるかを表示します。--subpixel 付きなら
+その描き方で測ります。ウィンドウは開きません。</translation>
     </message>
     <message>
         <source>With --accuracy: the desktop&apos;s scale, device pixels to a logical pixel (default 1).</source>
@@ -91,8 +92,8 @@
         <translation>--pixel-ratio は --accuracy と一緒にしか使えません。</translation>
     </message>
     <message>
-        <source>Crowded (字づまり): four flankers of the same size stand left, right, above and below at an edge-to-edge gap of half the side (2.5 stroke widths), the whole number of device pixels nearest half the drawn side; each is drawn by the same rule as the optotype, so every figure is as true as the table says.</source>
-        <translation>字づまり：同じ大きさの視標 4 つを上下左右に、視標の幅の半分（線幅 2.5 本分）のすき間で置きます。すき間は描かれた幅の半分にいちばん近い整数のデバイスピクセルです。どれも中央の視標と同じ規則で描くので、どの視標の正確さも表のとおりです。</translation>
+        <source>Crowded (字づまり): four flankers of the same size stand left, right, above and below at an edge-to-edge gap of half the side (2.5 stroke widths); the flankers and their gaps are drawn by the same rule as the optotype, so every figure is as true as the table says.</source>
+        <translation>字づまり：同じ大きさの視標 4 つを上下左右に、視標の幅の半分（線幅 2.5 本分）のすき間で置きます。周りの視標とすき間も中央の視標と同じ規則で描くので、どの視標の正確さも表のとおりです。</translation>
     </message>
 </context>
 <context>
@@ -225,6 +226,13 @@ landolt はランドルト環です。
     <message>
         <source>--record cannot be used with the options of --accuracy or --reliability.</source>
         <translation>--record は --accuracy や --reliability のオプションと一緒には使えません。</translation>
+    </message>
+    <message>
+        <source>Draws every edge of the optotype where its size puts it, the pixels on an edge grey by the share they cover, so that small lines keep their true width; also with --accuracy.</source>
+        <translation>視標の縁を寸法どおりの位置に描きます。
+縁にかかる画素は覆う割合に応じた灰色になり、
+小さな段の視標も正しい太さで表示されます。
+--accuracy と一緒にも使えます。</translation>
     </message>
 </context>
 <context>

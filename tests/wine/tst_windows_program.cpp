@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/chart.h"
+#include "core/geometry.h"
 #include "tests/figure_reading.h"
 #include "tests/print/pdf_probe.h"
 #include "tests/program_controls.h"
@@ -140,6 +142,8 @@ private slots:
     void keysAloneDriveBothModes();
     void classListInCodePage932IsFilledAndReadBack();
     void installerInstallsAndUninstallerRemovesEverything();
+    void subpixelRingsReadTrue_data();
+    void subpixelRingsReadTrue();
 
 private:
     QProcessEnvironment wineEnvironment() const;
@@ -326,6 +330,49 @@ void TestWindowsProgram::zipProgramAsAUserUsesIt() {
     QCOMPARE(x_bells_->rung_so_far() - rung_before, 3);
 }
 
+void TestWindowsProgram::subpixelRingsReadTrue_data() {
+    zipProgramAsAUserUsesIt_data();
+}
+
+// The Start menu's screening, --subpixel --screening, at the default calibration (300 cm, 61 mm):
+// the school's three rings on the manual screen, read from the X server's pixels in linear light,
+// each gap and stroke at its true width at the desktop's scale.
+void TestWindowsProgram::subpixelRingsReadTrue() {
+    QFETCH(int, dpi);
+    QFETCH(double, scale);
+    QVERIFY(setDpi(dpi));
+    const std::unique_ptr<RunningProgram> started =
+        startUnderWine(zipProgram(), {u"--subpixel"_s, u"--screening"_s});
+    QVERIFY(started);
+    RunningProgram& program = *started;
+    QVERIFY(program.waitForWindow(u"Form1"_s, kWineTimeoutMs));
+    program.setScale(scale);
+    program.click(form1::kManualMode);
+    QVERIFY(program.waitForWindow(u"Form2"_s, kWineTimeoutMs));
+    const QRect area = scaled(kOptotypeArea, scale);
+    for (Level level = kFirstLevel; level <= last_level(ChartLines::school); ++level) {
+        const OptotypeGeometry twips =
+            optotype_geometry(line_decimal_text(ChartLines::school, level), 300, 61, 61);
+        const QRectF box(twips.left / 15 * scale, twips.top / 15 * scale, twips.width / 15 * scale,
+                         twips.height / 15 * scale);
+        // The line is shown once the figure's dark pixels span its size, less its lighter edges.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::abs(figureBox(picture(program.window()), area).width() - box.width()) <= 3,
+            kPresentationTimeoutMs);
+        int gap = -1;
+        QTRY_VERIFY_WITH_TIMEOUT((gap = gap_in_box(picture(program.window()), box)) >= 0,
+                                 kPresentationTimeoutMs);
+        for (const Judged& feature : read_figure(picture(program.window()), box, gap, true)) {
+            QVERIFY2(feature.within(), "line " + QByteArray::number(level) + ": " + judged_text(feature));
+        }
+        if (level < last_level(ChartLines::school)) {
+            program.click(form2::kSmaller);
+        }
+    }
+    program.click(form2::kEnd);
+    QVERIFY(program.endsCleanly());
+}
+
 void TestWindowsProgram::hardCopyReachesTheSpooler() {
     const QString pdf_dir = qEnvironmentVariable("TIVOREL_TEST_PDF_DIR");
     QVERIFY2(!pdf_dir.isEmpty(), "start through CTest: the private CUPS server is missing");
@@ -369,15 +416,15 @@ void TestWindowsProgram::installerInstallsAndUninstallerRemovesEverything() {
     // The second entry starts the same program with the Landolt ring.
     const QString ring_entry = QFileInfo(menu_entry).dir().filePath(u"Tivorel 視力表（ランドルト環）.lnk"_s);
     QVERIFY2(QFile::exists(ring_entry), qPrintable(ring_entry));
-    QVERIFY(shortcutGives(ring_entry, u"--optotype landolt"_s));
+    QVERIFY(shortcutGives(ring_entry, u"--subpixel --optotype landolt"_s));
     const QString screening_entry =
         QFileInfo(menu_entry).dir().filePath(u"Tivorel 視力表（学校の 370 方式）.lnk"_s);
     QVERIFY2(QFile::exists(screening_entry), qPrintable(screening_entry));
-    QVERIFY(shortcutGives(screening_entry, u"--screening"_s));
+    QVERIFY(shortcutGives(screening_entry, u"--subpixel --screening"_s));
     const QString decimal_entry =
         QFileInfo(menu_entry).dir().filePath(u"Tivorel 視力表（小数視力 0.1〜2.0）.lnk"_s);
     QVERIFY2(QFile::exists(decimal_entry), qPrintable(decimal_entry));
-    QVERIFY(shortcutGives(decimal_entry, u"--decimal --subpixel"_s));
+    QVERIFY(shortcutGives(decimal_entry, u"--subpixel --decimal"_s));
 
     const std::unique_ptr<RunningProgram> started = startUnderWine(installed.filePath(u"tivorel.exe"_s));
     QVERIFY(started);
