@@ -22,6 +22,7 @@ char* toString(const RunSetup& run) {
         ", calibration \"" + typed.distance + "\" \"" + typed.vertical + "\" \"" + typed.horizontal + "\"");
     return qstrdup(optotype + ", " + chart + (run.mirrored ? ", mirrored" : "") +
                    (run.crowding == Crowding::crowded ? ", crowded" : "") +
+                   (run.edges == EdgeRule::subpixel ? ", sub-pixel edges" : "") +
                    (run.records ? ", records in \"" + run.records->file.toUtf8() + '"' : QByteArray()) +
                    calibration);
 }
@@ -64,6 +65,7 @@ const RunOption kRunOptions[] = {
     {u"--crowded"_s, [](RunSetup& run) { run.crowding = Crowding::crowded; }},
     // The sheet is asked for once the windows open.
     {u"--record"_s, [](RunSetup& run) { run.records = RecordSetup{}; }},
+    {u"--subpixel"_s, [](RunSetup& run) { run.edges = EdgeRule::subpixel; }},
     {u"--distance 500"_s, [](RunSetup& run) { run.calibration.distance = "500"; }},
     {u"--vertical 58.5"_s, [](RunSetup& run) { run.calibration.vertical = "58.5"; }},
     {u"--horizontal 57"_s, [](RunSetup& run) { run.calibration.horizontal = "57"; }},
