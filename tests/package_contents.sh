@@ -67,7 +67,7 @@ rm -rf "$root"
 dpkg -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" \
   "$root/usr/share/applications/$app_id.Landolt.desktop" "$root/usr/share/applications/$app_id.Screening.desktop" \
-  "$root/usr/share/applications/$app_id.Decimal.desktop"
+  "$root/usr/share/applications/$app_id.Decimal.desktop" \
   "$root/usr/share/applications/$app_id.ScreeningRecords.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
 grep -qx 'Exec=tivorel' "$root/usr/share/applications/$app_id.desktop" ||
