@@ -14,6 +14,8 @@
 #include <QWaitCondition>
 #include <QWidget>
 
+#include "desktop/running_count.h"
+
 namespace tivorel {
 
 namespace {
@@ -48,10 +50,7 @@ public:
     // Runs work on a thread of its own, one at a time, then `then` on the thread of `context`
     // unless the context is gone by then.
     void run(std::function<void()> work, QObject& context, std::function<void()> then) {
-        {
-            const QMutexLocker locker(&mutex_);
-            ++running_;
-        }
+        running_.started();
         QThread* thread = QThread::create([this, work = std::move(work)] {
             {
                 // The toolkit sets up its print support at the first question, which two threads
@@ -59,9 +58,7 @@ public:
                 const QMutexLocker one_at_a_time(&print_system_);
                 work();
             }
-            const QMutexLocker locker(&mutex_);
-            --running_;
-            none_running_.wakeAll();
+            running_.ended();
         });
         thread->setObjectName(QString::fromLatin1(kPrintSystemThreadName));
         QObject::connect(thread, &QThread::finished, &context, std::move(then));
@@ -69,22 +66,11 @@ public:
         thread->start();
     }
 
-    bool none_running_within(std::chrono::milliseconds limit) {
-        const QDeadlineTimer deadline(limit);
-        const QMutexLocker locker(&mutex_);
-        while (running_ > 0) {
-            if (!none_running_.wait(&mutex_, deadline)) {
-                return running_ == 0;
-            }
-        }
-        return true;
-    }
+    bool none_running_within(std::chrono::milliseconds limit) { return running_.none_within(limit); }
 
 private:
     QMutex print_system_;
-    QMutex mutex_;
-    QWaitCondition none_running_;
-    int running_ = 0;
+    RunningCount running_;
 };
 
 // What a hard copy's threads share with the window's thread. Each thread has it alone while it

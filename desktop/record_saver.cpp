@@ -7,42 +7,16 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include "desktop/running_count.h"
+
 namespace tivorel {
 namespace {
 
-// The saves on their way, for the program's end: a thread on a disk that never answers can be
-// neither stopped nor joined, so the process ends around it (app/main.cpp).
-class SavesOnTheirWay {
-public:
-    static SavesOnTheirWay& all() {
-        static auto* const saves = new SavesOnTheirWay;
-        return *saves;
-    }
-    void started() {
-        const QMutexLocker locker(&mutex_);
-        ++running_;
-    }
-    void ended() {
-        const QMutexLocker locker(&mutex_);
-        --running_;
-        none_running_.wakeAll();
-    }
-    bool none_within(std::chrono::milliseconds limit) {
-        const QDeadlineTimer deadline(limit);
-        const QMutexLocker locker(&mutex_);
-        while (running_ > 0) {
-            if (!none_running_.wait(&mutex_, deadline)) {
-                return running_ == 0;
-            }
-        }
-        return true;
-    }
-
-private:
-    QMutex mutex_;
-    QWaitCondition none_running_;
-    int running_ = 0;
-};
+// The saves on their way, for the program's end.
+RunningCount& saves_on_their_way() {
+    static auto* const saves = new RunningCount;
+    return *saves;
+}
 
 }  // namespace
 
@@ -81,7 +55,7 @@ void RecordSaver::save(const std::string& sheet_bytes, const ClassRecords& recor
                                                false});
     busy_ = true;
     in_flight_ = work;
-    SavesOnTheirWay::all().started();
+    saves_on_their_way().started();
     QThread* thread = QThread::create([work] {
         SaveOutcome outcome = save_records(work->disk, work->paths, work->sheet_bytes, work->records,
                                            work->log_rows, work->cp932);
@@ -90,7 +64,7 @@ void RecordSaver::save(const std::string& sheet_bytes, const ClassRecords& recor
             work->outcome = std::move(outcome);
             work->answered.wakeAll();
         }
-        SavesOnTheirWay::all().ended();
+        saves_on_their_way().ended();
     });
     thread->setObjectName(QStringLiteral("record save"));
     connect(thread, &QThread::finished, this, [this, work] { finish(work); });
@@ -121,7 +95,7 @@ void RecordSaver::finish(const std::shared_ptr<Work>& work) {
 }
 
 bool record_saves_done_within(std::chrono::milliseconds limit) {
-    return SavesOnTheirWay::all().none_within(limit);
+    return saves_on_their_way().none_within(limit);
 }
 
 }  // namespace tivorel
