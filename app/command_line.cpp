@@ -242,10 +242,14 @@ CommandLineRequest read_command_line(const QStringList& all_arguments) {
         u"record"_s,
         translated(QT_TRANSLATE_NOOP(
             "CommandLine",
-            "--record FILE: keeps each result in the class list FILE (CSV, as Excel saves it), in the "
-            "columns 右裸眼, 右矯正, 左裸眼 and 左矯正, and in a log beside it, and opens the records "
-            "window; a FILE not there yet is made. Without FILE a file dialog asks for it. Also with "
-            "--screening, --optotype and --mirror.")));
+            "--record FILE: keeps each result in the class list\n"
+            "FILE (CSV, as Excel saves it) in its columns 右裸眼,\n"
+            "右矯正, 左裸眼 and 左矯正 and in a log beside it, and\n"
+            "opens the records window. A FILE not there yet is\n"
+            "made; without FILE a file dialog asks for one. Also\n"
+            "with --screening, --descending, --decimal, --optotype,\n"
+            "--mirror, --crowded, --subpixel and --distance,\n"
+            "--vertical and --horizontal.")));
     parser.addOptions(
         {help, version, optotype, screening, descending, decimal, mirror, crowded, record, subpixel});
     add_accuracy_report_options(parser);
@@ -298,9 +302,13 @@ CommandLineRequest read_command_line(const QStringList& all_arguments) {
     }
     const bool accuracy = accuracy_report_requested(parser);
     const bool reliability = reliability_report_requested(parser);
-    if ((accuracy || calibration_given(parser)) && reliability) {
+    if (accuracy && reliability) {
         return {usage(translated(QT_TRANSLATE_NOOP(
             "CommandLine", "The options of --accuracy and of --reliability cannot be used together.")))};
+    }
+    if (calibration_given(parser) && reliability) {
+        return {usage(translated(QT_TRANSLATE_NOOP(
+            "CommandLine", "--distance, --vertical and --horizontal cannot be used with --reliability.")))};
     }
     // The staircase's chain is the same whatever surrounds the optotype: the report would tell
     // nothing of crowding, and should not seem to.

@@ -119,8 +119,8 @@ check "top screen's distance in letters" 2 err '^tivorel: --distance "3m" is not
 check "top screen's square of 0" 2 err '^tivorel: --horizontal "0" is not more than 0: give the measured width' \
   '^tivorel: --horizontal の値「0」は 0 以下です。' -- --screening --distance 500 --vertical 58 --horizontal 0
 check "top screen's distance empty" 2 err '^tivorel: --distance "" is empty' '^tivorel: --distance の値「」' -- --distance=
-check "calibration with the reliability report" 2 err '^tivorel: The options of --accuracy and of --reliability cannot be used together\.$' \
-  '^tivorel: --accuracy のオプションと --reliability のオプションは一緒に使えません。$' -- --reliability --distance 500
+check "calibration with the reliability report" 2 err '^tivorel: --distance, --vertical and --horizontal cannot be used with --reliability\.$' \
+  '^tivorel: --distance、--vertical、--horizontal は --reliability と一緒には使えません。$' -- --reliability --distance 500
 check "pixel ratio without the accuracy report" 2 err '^tivorel: --pixel-ratio is used with --accuracy only\.$' \
   '^tivorel: --pixel-ratio は --accuracy と一緒にしか使えません。$' -- --pixel-ratio 1
 

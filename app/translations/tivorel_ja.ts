@@ -220,8 +220,26 @@ landolt はランドルト環です。
         <translation>「%1」の %2 行目で始まる引用符（&quot;）が閉じていません。</translation>
     </message>
     <message>
-        <source>--record FILE: keeps each result in the class list FILE (CSV, as Excel saves it), in the columns 右裸眼, 右矯正, 左裸眼 and 左矯正, and in a log beside it, and opens the records window; a FILE not there yet is made. Without FILE a file dialog asks for it. Also with --screening, --optotype and --mirror.</source>
-        <translation>--record FILE: 結果を名簿 FILE（Excel で保存した CSV）の 右裸眼・右矯正・左裸眼・左矯正 の欄と、その横の測定記録に残し、記録の画面を開きます。FILE がなければ作ります。FILE を省くとファイルを選ぶ画面が開きます。--screening、--optotype、--mirror と一緒にも使えます。</translation>
+        <source>--record FILE: keeps each result in the class list
+FILE (CSV, as Excel saves it) in its columns 右裸眼,
+右矯正, 左裸眼 and 左矯正 and in a log beside it, and
+opens the records window. A FILE not there yet is
+made; without FILE a file dialog asks for one. Also
+with --screening, --descending, --decimal, --optotype,
+--mirror, --crowded, --subpixel and --distance,
+--vertical and --horizontal.</source>
+        <translation>--record FILE: 結果を名簿 FILE（Excel で保存した
+CSV）の 右裸眼・右矯正・左裸眼・左矯正 の欄と、
+その横の測定記録に残し、記録の画面を開きます。
+FILE がなければ作ります。
+FILE を省くとファイルを選ぶ画面が開きます。
+--screening、--descending、--decimal、--optotype、
+--mirror、--crowded、--subpixel、--distance、
+--vertical、--horizontal と一緒にも使えます。</translation>
+    </message>
+    <message>
+        <source>--distance, --vertical and --horizontal cannot be used with --reliability.</source>
+        <translation>--distance、--vertical、--horizontal は --reliability と一緒には使えません。</translation>
     </message>
     <message>
         <source>--record cannot be used with the options of --accuracy or --reliability.</source>
