@@ -239,17 +239,15 @@ CommandLineRequest read_command_line(const QStringList& all_arguments) {
             "its side, each in its own direction (a crowded chart); only the middle one is answered. Also "
             "with --accuracy.")));
     const QCommandLineOption record(
-        u"record"_s,
-        translated(QT_TRANSLATE_NOOP(
-            "CommandLine",
-            "--record FILE: keeps each result in the class list\n"
-            "FILE (CSV, as Excel saves it) in its columns 右裸眼,\n"
-            "右矯正, 左裸眼 and 左矯正 and in a log beside it, and\n"
-            "opens the records window. A FILE not there yet is\n"
-            "made; without FILE a file dialog asks for one. Also\n"
-            "with --screening, --descending, --decimal, --optotype,\n"
-            "--mirror, --crowded, --subpixel and --distance,\n"
-            "--vertical and --horizontal.")));
+        u"record"_s, translated(QT_TRANSLATE_NOOP("CommandLine",
+                                                  "--record FILE: keeps each result in the class list\n"
+                                                  "FILE (CSV, as Excel saves it) in its columns 右裸眼,\n"
+                                                  "右矯正, 左裸眼 and 左矯正 and in a log beside it, and\n"
+                                                  "opens the records window. A FILE not there yet is\n"
+                                                  "made; without FILE a file dialog asks for one. Also\n"
+                                                  "with --screening, --descending, --decimal, --optotype,\n"
+                                                  "--mirror, --crowded, --subpixel and --distance,\n"
+                                                  "--vertical and --horizontal.")));
     parser.addOptions(
         {help, version, optotype, screening, descending, decimal, mirror, crowded, record, subpixel});
     add_accuracy_report_options(parser);

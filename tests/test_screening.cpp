@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,16 +27,28 @@ using testing::VirtualClock;
 
 // ---- The school's rule on its own -------------------------------------------------------------
 
+// One answer at a line with the counters before it, and what the rule makes of it.
+struct StepRow {
+    const char* name;
+    StaircaseCounters before;
+    bool correct;
+    Level level;
+    StaircaseStep step;
+    StaircaseCounters after;
+};
+
+void expect_steps(const Chart& chart, std::span<const StepRow> rows) {
+    for (const StepRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        StaircaseCounters counters = row.before;
+        const StaircaseStep step = answer_step(chart, row.correct, row.level, counters);
+        EXPECT_EQ(step, row.step);
+        EXPECT_EQ(counters, row.after);
+    }
+}
+
 TEST(SchoolRule, ThreeRightPassAndTwoWrongFailWhateverTheirOrder) {
-    struct Row {
-        const char* name;
-        StaircaseCounters before;
-        bool correct;
-        Level level;
-        StaircaseStep step;
-        StaircaseCounters after;
-    };
-    const Row rows[] = {
+    const StepRow rows[] = {
         {"first right", {0, 0}, true, 1, PresentAgain{}, {1, 0}},
         {"a wrong answer keeps the right ones", {2, 0}, false, 2, PresentAgain{}, {2, 1}},
         {"a right answer keeps the wrong one", {1, 1}, true, 3, PresentAgain{}, {2, 1}},
@@ -45,13 +58,7 @@ TEST(SchoolRule, ThreeRightPassAndTwoWrongFailWhateverTheirOrder) {
         {"second wrong fails the line", {2, 1}, false, 2, EndTest{2, TestEnding::two_wrong}, {2, 2}},
         {"two wrong at once fail 0.3", {0, 1}, false, 1, EndTest{1, TestEnding::two_wrong}, {0, 2}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        StaircaseCounters counters = row.before;
-        const StaircaseStep step = answer_step(kSchoolScreening, row.correct, row.level, counters);
-        EXPECT_EQ(step, row.step);
-        EXPECT_EQ(counters, row.after);
-    }
+    expect_steps(kSchoolScreening, rows);
 }
 
 TEST(SchoolRule, ScriptedAnswersGiveTheirGrades) {
@@ -90,15 +97,7 @@ TEST(SchoolRule, ScriptedAnswersGiveTheirGrades) {
 // ---- The school's rule from 1.0 down ------------------------------------------------------------
 
 TEST(SchoolRuleTopDown, APassEndsWithItsLineAndTwoWrongMoveToTheNextLarger) {
-    struct Row {
-        const char* name;
-        StaircaseCounters before;
-        bool correct;
-        Level level;
-        StaircaseStep step;
-        StaircaseCounters after;
-    };
-    const Row rows[] = {
+    const StepRow rows[] = {
         {"a wrong answer keeps the right ones", {2, 0}, false, 3, PresentAgain{}, {2, 1}},
         {"third right at 1.0 ends best", {2, 1}, true, 3, EndTest{3, TestEnding::two_correct}, {3, 1}},
         {"third right at 0.7 ends there", {2, 0}, true, 2, EndTest{2, TestEnding::two_correct}, {3, 0}},
@@ -106,13 +105,7 @@ TEST(SchoolRuleTopDown, APassEndsWithItsLineAndTwoWrongMoveToTheNextLarger) {
         {"second wrong at 0.7 moves to 0.3", {0, 1}, false, 2, LowerLevel{1}, {0, 0}},
         {"second wrong at 0.3 ends worst", {2, 1}, false, 1, EndTest{1, TestEnding::two_wrong}, {2, 2}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        StaircaseCounters counters = row.before;
-        const StaircaseStep step = answer_step(kSchoolScreeningTopDown, row.correct, row.level, counters);
-        EXPECT_EQ(step, row.step);
-        EXPECT_EQ(counters, row.after);
-    }
+    expect_steps(kSchoolScreeningTopDown, rows);
 }
 
 TEST(SchoolRuleTopDown, ScriptedAnswersGiveTheirGrades) {
