@@ -8,50 +8,37 @@
 #include "core/decimal_chart.h"
 #include "core/presentation.h"
 #include "core/reliability.h"
+#include "tests/chart_checks.h"
 #include "tests/staircase_script.h"
 
 namespace tivorel {
 namespace {
 
+using testing::expect_lines;
+using testing::expect_transcripts;
 using testing::joined;
+using testing::LineRow;
 using testing::MeasurementWindow;
 using testing::play;
 using testing::repeated;
+using testing::ScriptRow;
 using testing::VirtualClock;
 
 // ---- The fourteen lines -----------------------------------------------------------------------
 
-struct LineRow {
-    Level level;
-    const char* decimal;  // as the manual screen's caption writes it
-    const char* logmar;
-    float side;  // twips at 500 cm on the 69 mm square: 3780 / (10 × decimal)
-};
 const LineRow kLines[] = {
-    {1, "（小数視力 0.1）", "logMAR 1.00", 3780},  {2, "（小数視力 0.15）", "logMAR 0.82", 2520},
-    {3, "（小数視力 0.2）", "logMAR 0.70", 1890},  {4, "（小数視力 0.3）", "logMAR 0.52", 1260},
-    {5, "（小数視力 0.4）", "logMAR 0.40", 945},   {6, "（小数視力 0.5）", "logMAR 0.30", 756},
-    {7, "（小数視力 0.6）", "logMAR 0.22", 630},   {8, "（小数視力 0.7）", "logMAR 0.15", 540},
-    {9, "（小数視力 0.8）", "logMAR 0.10", 472.5}, {10, "（小数視力 0.9）", "logMAR 0.05", 420},
-    {11, "（小数視力 1.0）", "logMAR 0.00", 378},  {12, "（小数視力 1.2）", "logMAR -0.08", 315},
-    {13, "（小数視力 1.5）", "logMAR -0.18", 252}, {14, "（小数視力 2.0）", "logMAR -0.30", 189},
+    {1, "logMAR 1.00", "（小数視力 0.1）", 3780},  {2, "logMAR 0.82", "（小数視力 0.15）", 2520},
+    {3, "logMAR 0.70", "（小数視力 0.2）", 1890},  {4, "logMAR 0.52", "（小数視力 0.3）", 1260},
+    {5, "logMAR 0.40", "（小数視力 0.4）", 945},   {6, "logMAR 0.30", "（小数視力 0.5）", 756},
+    {7, "logMAR 0.22", "（小数視力 0.6）", 630},   {8, "logMAR 0.15", "（小数視力 0.7）", 540},
+    {9, "logMAR 0.10", "（小数視力 0.8）", 472.5}, {10, "logMAR 0.05", "（小数視力 0.9）", 420},
+    {11, "logMAR 0.00", "（小数視力 1.0）", 378},  {12, "logMAR -0.08", "（小数視力 1.2）", 315},
+    {13, "logMAR -0.18", "（小数視力 1.5）", 252}, {14, "logMAR -0.30", "（小数視力 2.0）", 189},
 };
 
 TEST(DecimalLines, CaptionsAndSizesOfTheFourteenLines) {
     ASSERT_EQ(last_level(ChartLines::decimal), 14);
-    ClockedRandomSource random;
-    for (const LineRow& row : kLines) {
-        SCOPED_TRACE(row.decimal);
-        const auto presentation =
-            prepare_presentation(row.level, {"500", "69", "69"}, kUp, random, kFullStop, ChartLines::decimal);
-        ASSERT_TRUE(presentation);
-        EXPECT_EQ(presentation->decimal_label, row.decimal);
-        EXPECT_EQ(presentation->logmar_label, row.logmar);
-        EXPECT_FLOAT_EQ(presentation->geometry.height, row.side);
-        EXPECT_FLOAT_EQ(presentation->geometry.width, row.side);
-        EXPECT_FLOAT_EQ(presentation->geometry.left, 5700 - row.side / 2);
-        EXPECT_FLOAT_EQ(presentation->geometry.top, 5100 - row.side / 2);
-    }
+    expect_lines(ChartLines::decimal, kLines);
 }
 
 TEST(DecimalLines, RegionalDecimalMarkWritesAndSizesTheSame) {
@@ -110,13 +97,7 @@ TEST(DecimalStaircase, EachEndGivesTheLastLinePassed) {
 }
 
 TEST(DecimalStaircase, ScriptedRuns) {
-    struct Row {
-        const char* name;
-        std::string script;
-        std::string transcript;
-        std::string mark = ".";
-    };
-    const Row rows[] = {
+    const ScriptRow rows[] = {
         {"every line passed up to 2.0", repeated("C", 28),
          climb_to(14) + ", result logMAR -0.30以下 / 小数視力 2.0以上, kekka"},
         // 1.0 is no longer the last line: two right there climb to 1.2.
@@ -131,14 +112,7 @@ TEST(DecimalStaircase, ScriptedRuns) {
         {"re-measure starts again at 0.1", "C C W W M",
          "E1, E1, E2, E2, result logMAR 1.00 / （小数視力 0.1）, kekka, answer pad, result hidden, E1"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.name) + ": " + row.script);
-        VirtualClock clock;
-        StaircaseCounters counters;
-        MeasurementWindow window(counters, clock, row.mark, kDecimalChart);
-        play(window, clock, row.script);
-        EXPECT_EQ(joined(window.screen.transcript), row.transcript);
-    }
+    expect_transcripts(kDecimalChart, rows);
 }
 
 // ---- How much a result varies -----------------------------------------------------------------

@@ -15,14 +15,18 @@
 #include "core/presentation.h"
 #include "core/reliability.h"
 #include "core/screening.h"
+#include "tests/chart_checks.h"
 #include "tests/staircase_script.h"
 
 namespace tivorel {
 namespace {
 
-using testing::joined;
+using testing::expect_lines;
+using testing::expect_transcripts;
+using testing::LineRow;
 using testing::MeasurementWindow;
 using testing::play;
+using testing::ScriptRow;
 using testing::VirtualClock;
 
 // ---- The school's rule on its own -------------------------------------------------------------
@@ -62,17 +66,11 @@ TEST(SchoolRule, ThreeRightPassAndTwoWrongFailWhateverTheirOrder) {
 }
 
 TEST(SchoolRule, ScriptedAnswersGiveTheirGrades) {
-    struct Row {
-        const char* name;
-        const char* script;
-        std::string transcript;
-        std::string mark = ".";
-    };
     const std::string a = "result 判定 A / （小数視力 1.0以上）, kekka";
     const std::string b = "result 判定 B / （小数視力 0.9～0.7）, kekka";
     const std::string c = "result 判定 C / （小数視力 0.6～0.3）, kekka";
     const std::string d = "result 判定 D / （小数視力 0.3未満）, kekka";
-    const Row rows[] = {
+    const ScriptRow rows[] = {
         {"every answer right", "C C C C C C C C C", "E1, E1, E1, E2, E2, E2, E3, E3, E3, " + a},
         {"one wrong at each line still passes", "C W C C W C C C C C W C",
          "E1, E1, E1, E1, E2, E2, E2, E2, E3, E3, E3, E3, " + a},
@@ -84,14 +82,7 @@ TEST(SchoolRule, ScriptedAnswersGiveTheirGrades) {
          "E1, E1, E1, E2, E2, E2, E3, E3, result 判定 B / （小数視力 0,9～0,7）, kekka", ","},
         {"re-measure starts again at 0.3", "W W M", "E1, E1, " + d + ", answer pad, result hidden, E1"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.name) + ": " + row.script);
-        VirtualClock clock;
-        StaircaseCounters counters;
-        MeasurementWindow window(counters, clock, row.mark, kSchoolScreening);
-        play(window, clock, row.script);
-        EXPECT_EQ(joined(window.screen.transcript), row.transcript);
-    }
+    expect_transcripts(kSchoolScreening, rows);
 }
 
 // ---- The school's rule from 1.0 down ------------------------------------------------------------
@@ -109,16 +100,11 @@ TEST(SchoolRuleTopDown, APassEndsWithItsLineAndTwoWrongMoveToTheNextLarger) {
 }
 
 TEST(SchoolRuleTopDown, ScriptedAnswersGiveTheirGrades) {
-    struct Row {
-        const char* name;
-        const char* script;
-        std::string transcript;
-    };
     const std::string a = "result 判定 A / （小数視力 1.0以上）, kekka";
     const std::string b = "result 判定 B / （小数視力 0.9～0.7）, kekka";
     const std::string c = "result 判定 C / （小数視力 0.6～0.3）, kekka";
     const std::string d = "result 判定 D / （小数視力 0.3未満）, kekka";
-    const Row rows[] = {
+    const ScriptRow rows[] = {
         {"three right at 1.0 end at once", "C C C", "E3, E3, E3, " + a},
         {"one wrong at 1.0 still passes", "C W C C", "E3, E3, E3, E3, " + a},
         {"two wrong at 1.0, then 0.7 passed", "W W C C C", "E3, E3, E2, E2, E2, " + b},
@@ -127,14 +113,7 @@ TEST(SchoolRuleTopDown, ScriptedAnswersGiveTheirGrades) {
         {"every line failed", "W W W W W W", "E3, E3, E2, E2, E1, E1, " + d},
         {"re-measure starts again at 1.0", "C C C M", "E3, E3, E3, " + a + ", answer pad, result hidden, E3"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.name) + ": " + row.script);
-        VirtualClock clock;
-        StaircaseCounters counters;
-        MeasurementWindow window(counters, clock, ".", kSchoolScreeningTopDown);
-        play(window, clock, row.script);
-        EXPECT_EQ(joined(window.screen.transcript), row.transcript);
-    }
+    expect_transcripts(kSchoolScreeningTopDown, rows);
 }
 
 TEST(SchoolGrades, DeservedGradeAtEachBoundary) {
@@ -153,30 +132,13 @@ TEST(SchoolGrades, DeservedGradeAtEachBoundary) {
 // ---- The school's lines -----------------------------------------------------------------------
 
 TEST(SchoolLines, CaptionsAndTrueSizesOfTheThreeLines) {
-    struct Row {
-        Level level;
-        const char* logmar;
-        const char* decimal;
-        float side;  // twips at the reference calibration: 3780 / (10 × decimal)
-    };
-    const Row rows[] = {
+    const LineRow rows[] = {
         {1, "logMAR 0.52", "（小数視力 0.3）", 1260},
         {2, "logMAR 0.15", "（小数視力 0.7）", 540},
         {3, "logMAR 0.00", "（小数視力 1.0）", 378},
     };
     ASSERT_EQ(last_level(ChartLines::school), 3);
-    ClockedRandomSource random;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.level);
-        const auto presentation =
-            prepare_presentation(row.level, {"500", "69", "69"}, kUp, random, kFullStop, ChartLines::school);
-        ASSERT_TRUE(presentation);
-        EXPECT_EQ(presentation->logmar_label, row.logmar);
-        EXPECT_EQ(presentation->decimal_label, row.decimal);
-        EXPECT_FLOAT_EQ(presentation->geometry.height, row.side);
-        EXPECT_FLOAT_EQ(presentation->geometry.width, row.side);
-        EXPECT_FLOAT_EQ(presentation->geometry.left, 5700 - row.side / 2);
-    }
+    expect_lines(ChartLines::school, rows);
 }
 
 // ---- How often a grade is right ---------------------------------------------------------------
