@@ -43,6 +43,9 @@ private slots:
     void hiddenImageDrawsNothingAndIsShownAtItsNewBox();
     void subpixelBoxIsWhereTheTwipsPutIt_data() { boxIsKeptAndMappedToWholePixels_data(); }
     void subpixelBoxIsWhereTheTwipsPutIt();
+
+private:
+    void checkBoxDrawnBy(EdgeRule edges);
 };
 
 void TestOptotypeImage::boxIsKeptAndMappedToWholePixels_data() {
@@ -79,6 +82,17 @@ void TestOptotypeImage::boxIsKeptAndMappedToWholePixels_data() {
 }
 
 void TestOptotypeImage::boxIsKeptAndMappedToWholePixels() {
+    checkBoxDrawnBy(EdgeRule::whole_pixels);
+}
+
+// With sub-pixel edges the same numbers give the box unrounded, and the same pixels inside and out.
+void TestOptotypeImage::subpixelBoxIsWhereTheTwipsPutIt() {
+    checkBoxDrawnBy(EdgeRule::subpixel);
+}
+
+// The row's four numbers kept as given, the box by the edge rule, and the pixels at the E's
+// centre and far from it.
+void TestOptotypeImage::checkBoxDrawnBy(EdgeRule edges) {
     QFETCH(float, height);
     QFETCH(float, width);
     QFETCH(float, left);
@@ -91,7 +105,7 @@ void TestOptotypeImage::boxIsKeptAndMappedToWholePixels() {
     window.resize(1060, 654);
     window.setAutoFillBackground(true);
     window.setPalette(QPalette(Qt::white));
-    OptotypeImage image(kUp, {4200, 3000, 3780, 3780}, &window);
+    OptotypeImage image(kUp, {4200, 3000, 3780, 3780}, &window, Optotype::tumbling_e, edges);
     image.set_twips_height(height);
     image.set_twips_width(width);
     image.set_twips_left(left);
@@ -102,35 +116,8 @@ void TestOptotypeImage::boxIsKeptAndMappedToWholePixels() {
     QVERIFY(same(image.twips_left(), left));
     QVERIFY(same(image.twips_top(), top));
     if (!pixel_box.isNull()) {
-        QCOMPARE(image.pixel_box(), pixel_box);
-    }
-    const QImage shown = window.grab().toImage();
-    QCOMPARE(shown.pixel(380, 340), at_centre);
-    QCOMPARE(shown.pixel(10, 600), far_corner);
-}
-
-// With sub-pixel edges the same numbers give the box unrounded, and the same pixels inside and out.
-void TestOptotypeImage::subpixelBoxIsWhereTheTwipsPutIt() {
-    QFETCH(float, height);
-    QFETCH(float, width);
-    QFETCH(float, left);
-    QFETCH(float, top);
-    QFETCH(QRectF, pixel_box);
-    QFETCH(QRgb, at_centre);
-    QFETCH(QRgb, far_corner);
-
-    QWidget window;
-    window.resize(1060, 654);
-    window.setAutoFillBackground(true);
-    window.setPalette(QPalette(Qt::white));
-    OptotypeImage image(kUp, {4200, 3000, 3780, 3780}, &window, Optotype::tumbling_e, EdgeRule::subpixel);
-    image.set_twips_height(height);
-    image.set_twips_width(width);
-    image.set_twips_left(left);
-    image.set_twips_top(top);
-    if (!pixel_box.isNull()) {
-        QCOMPARE(image.pixel_box(),
-                 QRectF(double(left) / 15, double(top) / 15, double(width) / 15, double(height) / 15));
+        const QRectF unrounded(double(left) / 15, double(top) / 15, double(width) / 15, double(height) / 15);
+        QCOMPARE(image.pixel_box(), edges == EdgeRule::subpixel ? unrounded : pixel_box);
     }
     const QImage shown = window.grab().toImage();
     QCOMPARE(shown.pixel(380, 340), at_centre);
