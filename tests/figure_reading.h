@@ -215,14 +215,26 @@ inline QByteArray judged_text(const Judged& judged) {
            QByteArray::number(judged.ideal, 'f', 3);
 }
 
+// The box along the direction its detail is read in (across it for an opening up or down) and
+// along the other.
+struct DetailAxes {
+    bool across;
+    double start;
+    double length;
+    double other_start;
+    double other_length;
+};
+
+inline DetailAxes detail_axes(const QRectF& box, Orientation orientation) {
+    const bool across = orientation == kUp || orientation == kDown;
+    return across ? DetailAxes{true, box.left(), box.width(), box.top(), box.height()}
+                  : DetailAxes{false, box.top(), box.height(), box.left(), box.width()};
+}
+
 // Everything one figure shows in one direction: the bands crossed by the line through its detail,
 // and its outer edges within half a pixel of the box.
 inline std::vector<Judged> read_e(const QImage& image, const QRectF& box, Orientation orientation) {
-    const bool across = orientation == kUp || orientation == kDown;
-    const double start = across ? box.left() : box.top();
-    const double length = across ? box.width() : box.height();
-    const double other_start = across ? box.top() : box.left();
-    const double other_length = across ? box.height() : box.width();
+    const auto [across, start, length, other_start, other_length] = detail_axes(box, orientation);
     // The bars reach from the spine to the open side: a line through their middle crosses all five
     // bands; one along the first gap crosses the spine alone.
     const bool spine_first = orientation == kDown || orientation == kLeft;
@@ -245,11 +257,7 @@ inline std::vector<Judged> read_e(const QImage& image, const QRectF& box, Orient
 }
 
 inline std::vector<Judged> read_ring(const QImage& image, const QRectF& box, Orientation orientation) {
-    const bool across = orientation == kUp || orientation == kDown;
-    const double start = across ? box.left() : box.top();
-    const double length = across ? box.width() : box.height();
-    const double other_start = across ? box.top() : box.left();
-    const double other_length = across ? box.height() : box.width();
+    const auto [across, start, length, other_start, other_length] = detail_axes(box, orientation);
     // The gap's stroke is crossed where it is black from half a band before the gap's side to the
     // side, about 0.13 of the box in (the outer circle then spans about three fifths); the line
     // through the middle meets the two strokes beside the hole.
