@@ -192,8 +192,8 @@ private slots:
     void levelsWithinTheStandardsAngle_data();
     void levelsWithinTheStandardsAngle();
     void landoltRing();
-    void schoolScreeningLines();
-    void decimalChartLines();
+    void chartLinesAt5m_data();
+    void chartLinesAt5m();
     void subpixelEdges_data();
     void subpixelEdges();
     void subpixelSchoolLines();
@@ -436,34 +436,28 @@ void TestAccuracyReport::landoltRing() {
              u"Try 'tivorel --help' for more information.\n"_s);
 }
 
-// --screening gives the rows of the school's three lines, with the ring unless the E is named.
-void TestAccuracyReport::schoolScreeningLines() {
-    const QStringList at_5_m =
-        report_arguments(QStringLiteral("500"), QStringLiteral("61"), QStringLiteral("61")) +
-        QStringList{u"--screening"_s};
-    const Run run = tivorel(at_5_m);
-    QCOMPARE(run.err, QString());
-    QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, kSchoolRingReport);
-    const Run e = tivorel(at_5_m + QStringList{u"--optotype"_s, u"e"_s});
-    QCOMPARE(e.status, 0);
-    QVERIFY(e.out.startsWith(kSchoolRingReport.section(u'\n', 0, 0).replace(u"gap"_s, u"band"_s)));
-    QCOMPARE(e.out.count(u'\n'), kSchoolRingReport.count(u'\n'));
+void TestAccuracyReport::chartLinesAt5m_data() {
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("the school's three lines") << u"--screening"_s << kSchoolRingReport;
+    QTest::newRow("the clinic's fourteen lines") << u"--decimal"_s << kDecimalRingReport;
 }
 
-// --decimal gives the rows of the clinic's fourteen lines, with the ring unless the E is named.
-void TestAccuracyReport::decimalChartLines() {
+// A chart's option gives the rows of its own lines, with the ring unless the E is named.
+void TestAccuracyReport::chartLinesAt5m() {
+    QFETCH(QString, chart);
+    QFETCH(QString, report);
     const QStringList at_5_m =
         report_arguments(QStringLiteral("500"), QStringLiteral("61"), QStringLiteral("61")) +
-        QStringList{u"--decimal"_s};
+        QStringList{chart};
     const Run run = tivorel(at_5_m);
     QCOMPARE(run.err, QString());
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.out, kDecimalRingReport);
+    QCOMPARE(run.out, report);
     const Run e = tivorel(at_5_m + QStringList{u"--optotype"_s, u"e"_s});
     QCOMPARE(e.status, 0);
-    QVERIFY(e.out.startsWith(kDecimalRingReport.section(u'\n', 0, 0).replace(u"gap"_s, u"band"_s)));
-    QCOMPARE(e.out.count(u'\n'), kDecimalRingReport.count(u'\n'));
+    QVERIFY(e.out.startsWith(report.section(u'\n', 0, 0).replace(u"gap"_s, u"band"_s)));
+    QCOMPARE(e.out.count(u'\n'), report.count(u'\n'));
 }
 
 void TestAccuracyReport::subpixelEdges_data() {
